@@ -1,0 +1,119 @@
+// Wires the engine, the content, the save file, the simulated ad networks and the game, then
+// hands them to the chosen front end.
+#include <sys/wait.h>
+#include <spawn.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "app/options.h"
+#include "engine/ads/sim_ads.h"
+#include "engine/content/content.h"
+#include "engine/runtime/engine.h"
+#include "engine/save/prefs_file.h"
+#include "frontends/headless/driver.h"
+#include "game/registry.h"
+
+#ifdef FD_HAVE_WINDOW
+#include "frontends/window/window.h"
+#endif
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace fd;
+
+// Runs the system's opener with the address as its one argument: no shell sees it.
+void OpenWithSystem(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return;
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv),
+                     environ) == 0) {
+        // Reap it in the background so that no zombie is left.
+        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    }
+}
+
+std::map<std::string, engine::SceneDef> LoadContent(const fs::path& dir,
+                                                    const engine::ComponentRegistry& registry) {
+    std::map<std::string, engine::SceneDef> scenes;
+    for (const auto& name : engine::SceneNames(dir))
+        scenes.emplace(name, engine::LoadScene(dir, name, registry));
+    return scenes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options opt;
+    if (auto code = app::ParseOptions(argc, argv, opt)) return *code;
+
+    engine::ComponentRegistry registry(game::ComponentTypes());
+    fs::path contentDir = opt.contentDir.empty() ? fs::path(FD_CONTENT_DIR) : fs::path(opt.contentDir);
+    std::map<std::string, engine::SceneDef> scenes;
+    try {
+        scenes = LoadContent(contentDir, registry);
+    } catch (const engine::ContentError& e) {
+        std::cerr << "fourdoors: " << e.what() << "\n";
+        return 2;
+    }
+    std::string start = opt.scene;
+    if (start.empty()) start = scenes.count("TitleScene") ? "TitleScene" : "MainScene";
+    if (!scenes.count(start)) {
+        std::cerr << "fourdoors: --scene: no scene named " << start << " in " << contentDir
+                  << "\n";
+        return 2;
+    }
+
+    fs::path saveDir = opt.saveDir.empty() ? engine::PrefsFile::DefaultFolder() : fs::path(opt.saveDir);
+    // Warnings of the save file go to stderr and to the log; those raised while the store is
+    // read, before the engine exists, reach the log once it does.
+    engine::Engine* enginePtr = nullptr;
+    std::vector<std::string> earlyWarnings;
+    auto warn = [&enginePtr, &earlyWarnings](const std::string& line) {
+        std::cerr << "fourdoors: " << line << "\n";
+        if (enginePtr) enginePtr->Write(line);
+        else earlyWarnings.push_back(line);
+    };
+    engine::PrefsFile prefs(saveDir, warn);
+
+    engine::EngineOptions eo;
+    eo.platform = opt.platform == "android" ? RuntimePlatform::Android : RuntimePlatform::Desktop;
+    if (!opt.headless && opt.screenshot.empty() && opt.benchFrames == 0)
+        eo.urlOpener = OpenWithSystem;
+    engine::Engine engine(registry, std::move(scenes), prefs, eo);
+    enginePtr = &engine;
+    for (const auto& line : earlyWarnings) engine.Write(line);
+
+    engine::SimRewardedVideo video(engine, *engine::ParseVideoMode(opt.ads), opt.videoSeconds);
+    engine::SimBanner banner(engine, *engine::ParseBannerMode(opt.banner));
+    engine.SetAds(&video, &banner);
+    engine.Start(start);
+
+    headless::DriverHooks hooks;
+    hooks.readSaveFile = [saveDir] { return engine::PrefsFile::ReadFromDisk(saveDir); };
+    hooks.bannerState = [&banner] { return banner.StateName(); };
+    hooks.videoState = [&video] { return video.StateName(); };
+
+    if (opt.headless) {
+        headless::Driver driver(engine, hooks);
+        driver.Run(std::cin, std::cout);
+        return 0;
+    }
+#ifdef FD_HAVE_WINDOW
+    window::WindowSetup setup{engine, video, banner, hooks, opt.screenshot, opt.after,
+                              opt.script, opt.size, opt.benchFrames};
+    return window::Run(setup);
+#else
+    std::cerr << "fourdoors: this build has no window; starting the headless driver\n";
+    headless::Driver driver(engine, hooks);
+    driver.Run(std::cin, std::cout);
+    return 0;
+#endif
+}

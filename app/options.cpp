@@ -1,0 +1,74 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace fd::app {
+
+namespace {
+
+void PrintVersion() {
+    std::cout << "fourdoors " << FD_VERSION << "\n"
+              << "rewarded-video game id: " << FD_REWARDED_GAME_ID << "\n"
+              << "banner ad unit: " << FD_BANNER_AD_UNIT_ID << "\n"
+              << "store page: " << FD_URL_STORE << "\n"
+              << "other apps: " << FD_URL_OTHER_APPS << "\n"
+              << "privacy policy: " << FD_URL_PRIVACY << "\n";
+}
+
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"Four Doors: an escape-room game in a round hall with four doors."};
+    cli.name("fourdoors");
+    bool version = false;
+    cli.add_flag("--headless", o.headless,
+                 "Run the headless driver: commands on stdin, one answer line each");
+    cli.add_option("--save-dir", o.saveDir, "Folder of the save file (default: XDG data folder)");
+    cli.add_option("--scene", o.scene, "Scene to start in (default TitleScene)");
+    cli.add_option("--platform", o.platform, "What the game is told it runs on")
+        ->check(CLI::IsMember({"android", "desktop"}));
+    cli.add_option("--ads", o.ads, "Simulated rewarded-video network")
+        ->check(CLI::IsMember({"ok", "no-fill", "init-fails", "show-fails", "skipped", "none"}));
+    cli.add_option("--banner", o.banner, "Simulated banner network")
+        ->check(CLI::IsMember({"ok", "fails", "none"}));
+    cli.add_option("--video-seconds", o.videoSeconds, "Length of a simulated video")
+        ->check(CLI::Range(0.0, 600.0));
+    cli.add_option("--content", o.contentDir, "Content folder (default: the built-in one)")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--screenshot", o.screenshot, "Render off screen and write a PNG, then exit");
+    cli.add_option("--after", o.after, "Seconds of game time before the screenshot")
+        ->check(CLI::Range(0.0, 3600.0));
+    cli.add_option("--script", o.script, "Driver commands to play before the screenshot")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--size", o.size, "Picture or window size WxH");
+    cli.add_option("--bench-frames", o.benchFrames,
+                   "Draw N frames of the main scene off screen and print the time per frame")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_flag("--version", version, "Print the version and build settings");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "fourdoors: " << e.what() << "\nRun fourdoors --help for the options.\n";
+        return 2;
+    }
+    if (version) {
+        PrintVersion();
+        return 0;
+    }
+    if (!o.size.empty()) {
+        int w = 0, h = 0;
+        char x = 0;
+        std::istringstream in(o.size);
+        if (!(in >> w >> x >> h) || x != 'x' || w < 16 || h < 16 || w > 8192 || h > 8192) {
+            std::cerr << "fourdoors: --size must read WxH, for example 540x960\n";
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace fd::app

@@ -1,0 +1,624 @@
+#include "engine/content/content.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace fd::engine {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+ContentError::ContentError(const std::string& file, const std::string& object,
+                           const std::string& problem)
+    : std::runtime_error("content error: " + file + ": " + object + ": " + problem) {}
+
+ComponentRegistry::ComponentRegistry(std::vector<const ComponentType*> types)
+    : types_(std::move(types)) {}
+
+const ComponentType* ComponentRegistry::Find(const std::string& name) const {
+    for (const auto* t : types_)
+        if (t->TypeName() == name) return t;
+    return nullptr;
+}
+
+std::optional<Color> ParseColor(const std::string& text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    auto hex = [&](std::size_t at) -> int {
+        int v = 0;
+        for (std::size_t i = at; i < at + 2; ++i) {
+            char c = text[i];
+            v *= 16;
+            if (c >= '0' && c <= '9') v += c - '0';
+            else if (c >= 'a' && c <= 'f') v += c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F') v += c - 'A' + 10;
+            else return -1;
+        }
+        return v;
+    };
+    int r = hex(1), g = hex(3), b = hex(5), a = text.size() == 9 ? hex(7) : 255;
+    if (r < 0 || g < 0 || b < 0 || a < 0) return std::nullopt;
+    return Color{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                 static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(a)};
+}
+
+namespace {
+
+// Where a problem was found, for the error message.
+struct Where {
+    std::string file;
+    std::string object;
+    [[noreturn]] void Fail(const std::string& problem) const {
+        throw ContentError(file, object.empty() ? "-" : object, problem);
+    }
+};
+
+void AllowOnly(const json& j, std::initializer_list<const char*> keys, const Where& w,
+               const std::string& what) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = std::any_of(keys.begin(), keys.end(),
+                                 [&](const char* k) { return it.key() == k; });
+        if (!known) w.Fail("unknown key \"" + it.key() + "\" in " + what);
+    }
+}
+
+float Number(const json& j, const Where& w, const std::string& what) {
+    if (!j.is_number()) w.Fail(what + " must be a number");
+    return j.get<float>();
+}
+
+std::string Text(const json& j, const Where& w, const std::string& what) {
+    if (!j.is_string()) w.Fail(what + " must be a text");
+    return j.get<std::string>();
+}
+
+std::vector<float> Numbers(const json& j, const Where& w, const std::string& what,
+                           std::size_t minCount, std::size_t maxCount) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+        w.Fail(what + " must be a list of " + std::to_string(minCount) +
+               (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers");
+    std::vector<float> out;
+    for (const auto& v : j) out.push_back(Number(v, w, what));
+    return out;
+}
+
+Color ColorOf(const json& j, const Where& w, const std::string& what) {
+    auto c = ParseColor(Text(j, w, what));
+    if (!c) w.Fail(what + " must be a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    return *c;
+}
+
+std::vector<Point> Points(const json& j, const Where& w, const std::string& what,
+                          std::size_t minPoints) {
+    auto n = Numbers(j, w, what, minPoints * 2, 4096);
+    if (n.size() % 2) w.Fail(what + " needs x y pairs");
+    std::vector<Point> pts;
+    for (std::size_t i = 0; i < n.size(); i += 2) pts.push_back({n[i], n[i + 1]});
+    return pts;
+}
+
+Shape ParseShape(const json& j, const Where& w) {
+    if (!j.is_object()) w.Fail("a shape must be an object");
+    AllowOnly(j,
+              {"rect", "circle", "line", "poly", "text", "at", "r", "fill", "stroke", "color",
+               "width", "size", "align", "bold"},
+              w, "shape");
+    Shape s;
+    if (j.contains("rect")) {
+        s.kind = Shape::Kind::Rect;
+        auto v = Numbers(j["rect"], w, "rect", 4, 4);
+        s.x = v[0], s.y = v[1], s.w = v[2], s.h = v[3];
+        if (j.contains("r")) s.r = Number(j["r"], w, "r");
+    } else if (j.contains("circle")) {
+        s.kind = Shape::Kind::Circle;
+        auto v = Numbers(j["circle"], w, "circle", 3, 3);
+        s.x = v[0], s.y = v[1], s.r = v[2];
+    } else if (j.contains("line")) {
+        s.kind = Shape::Kind::Line;
+        s.points = Points(j["line"], w, "line", 2);
+    } else if (j.contains("poly")) {
+        s.kind = Shape::Kind::Poly;
+        s.points = Points(j["poly"], w, "poly", 3);
+    } else if (j.contains("text")) {
+        s.kind = Shape::Kind::Text;
+        s.text = Text(j["text"], w, "text");
+        auto at = Numbers(j.value("at", json::array({0, 0})), w, "at", 2, 2);
+        s.x = at[0], s.y = at[1];
+        if (j.contains("size")) s.size = Number(j["size"], w, "size");
+        std::string align = j.contains("align") ? Text(j["align"], w, "align") : "center";
+        if (align == "left") s.align = -1;
+        else if (align == "center") s.align = 0;
+        else if (align == "right") s.align = 1;
+        else w.Fail("align must be left, center or right");
+        if (j.contains("bold")) s.bold = j["bold"].get<bool>();
+    } else {
+        w.Fail("a shape needs one of rect, circle, line, poly, text");
+    }
+    if (j.contains("fill")) s.fill = ColorOf(j["fill"], w, "fill");
+    if (j.contains("color")) {
+        // Lines and text have one colour; "color" names it.
+        if (s.kind == Shape::Kind::Text) s.fill = ColorOf(j["color"], w, "color");
+        else s.stroke = ColorOf(j["color"], w, "color");
+    }
+    if (j.contains("stroke")) s.stroke = ColorOf(j["stroke"], w, "stroke");
+    if (j.contains("width")) s.width = Number(j["width"], w, "width");
+    if (s.kind == Shape::Kind::Text && !s.fill) s.fill = Color{0, 0, 0, 255};
+    if (s.kind == Shape::Kind::Line && !s.stroke) s.stroke = Color{0, 0, 0, 255};
+    if (s.kind != Shape::Kind::Line && s.kind != Shape::Kind::Text && !s.fill && !s.stroke)
+        w.Fail("a shape needs a fill or a stroke");
+    return s;
+}
+
+std::vector<Shape> ParseShapes(const json& j, const Where& w) {
+    if (!j.is_array()) w.Fail("shapes must be a list");
+    std::vector<Shape> out;
+    for (const auto& s : j) out.push_back(ParseShape(s, w));
+    return out;
+}
+
+SoundDef ParseSound(const json& j, const Where& w) {
+    if (!j.is_object()) w.Fail("a sound must be an object");
+    AllowOnly(j, {"tone", "notes", "length", "note", "wave", "volume"}, w, "sound");
+    SoundDef s;
+    if (j.contains("notes")) {
+        s.notes = Numbers(j["notes"], w, "notes", 1, 256);
+        if (j.contains("note")) s.noteSeconds = Number(j["note"], w, "note");
+    } else if (j.contains("tone")) {
+        s.notes = {Number(j["tone"], w, "tone")};
+        s.noteSeconds = j.contains("length") ? Number(j["length"], w, "length") : 0.3f;
+    } else {
+        w.Fail("a sound needs notes or a tone");
+    }
+    if (s.noteSeconds <= 0 || s.noteSeconds > 10) w.Fail("a note lasts more than 0 and up to 10 s");
+    if (j.contains("wave")) {
+        s.wave = Text(j["wave"], w, "wave");
+        static const std::set<std::string> waves{"sine", "square", "triangle", "noise"};
+        if (!waves.count(s.wave)) w.Fail("wave must be sine, square, triangle or noise");
+    }
+    if (j.contains("volume")) s.volume = Number(j["volume"], w, "volume");
+    return s;
+}
+
+// Reads an argument of the kind the operation takes; the driver compares it as text.
+void ParseArg(const json* j, ArgKind kind, OpArg& arg, std::string& text, const Where& w,
+              const std::string& opName) {
+    arg.kind = kind;
+    if (kind == ArgKind::None) {
+        if (j) w.Fail(opName + " takes no argument");
+        return;
+    }
+    if (!j) w.Fail(opName + " needs an argument of type " + Name(kind));
+    switch (kind) {
+        case ArgKind::Int:
+            if (!j->is_number_integer()) w.Fail(opName + " takes an int argument");
+            arg.i = j->get<int>();
+            text = std::to_string(arg.i);
+            break;
+        case ArgKind::Text:
+            if (!j->is_string()) w.Fail(opName + " takes a text argument");
+            arg.text = j->get<std::string>();
+            text = arg.text;
+            break;
+        case ArgKind::Bool:
+            if (!j->is_boolean()) w.Fail(opName + " takes a bool argument");
+            arg.b = j->get<bool>();
+            text = arg.b ? "true" : "false";
+            break;
+        case ArgKind::None: break;
+    }
+}
+
+// The parser's working state for one scene: raw JSON kept until every name is known.
+class SceneParser {
+public:
+    SceneParser(const ComponentRegistry& registry) : registry_(registry) {}
+
+    ObjectDef ParseArea(const json& j, const std::string& file) {
+        Where w{file, ""};
+        if (!j.is_object()) w.Fail("an area file holds one object");
+        std::string name = j.contains("name") ? Text(j["name"], w, "name") : "";
+        if (name.empty()) w.Fail("the area has no name");
+        ObjectDef def;
+        ParseObject(j, file, name, def, true);
+        return def;
+    }
+
+    void Resolve(SceneDef& scene) {
+        for (auto& area : scene.areas) Collect(area);
+        for (auto& area : scene.areas) {
+            std::vector<const ObjectDef*> ancestors;
+            ResolveObject(area, ancestors);
+        }
+    }
+
+private:
+    void ParseObject(const json& j, const std::string& file, const std::string& area,
+                     ObjectDef& def, bool isArea) {
+        Where w{file, ""};
+        if (!j.is_object()) w.Fail("an object must be a JSON object");
+        if (!j.contains("name")) w.Fail("an object has no name");
+        def.name = Text(j["name"], w, "name");
+        def.area = area;
+        def.file = file;
+        def.path = isArea ? area : area + "/" + def.name;
+        w.object = def.path;
+        if (def.name.empty() || def.name.find('/') != std::string::npos)
+            w.Fail("a name must be non-empty and hold no '/'");
+        AllowOnly(j,
+                  {"name", "active", "rect", "pos", "scale", "opacity", "fill", "radius",
+                   "shapes", "tap", "label", "catches", "strip", "sound", "animator",
+                   "components", "children", "note"},
+                  w, "object");
+        if (j.contains("active")) {
+            if (!j["active"].is_boolean()) w.Fail("active must be true or false");
+            def.active = j["active"].get<bool>();
+        }
+        if (j.contains("rect")) {
+            auto v = Numbers(j["rect"], w, "rect", 4, 4);
+            def.hasRect = true;
+            def.x = v[0], def.y = v[1], def.w = v[2], def.h = v[3];
+            if (def.w < 0 || def.h < 0) w.Fail("rect has a negative size");
+        }
+        if (j.contains("pos")) {
+            auto v = Numbers(j["pos"], w, "pos", 2, 3);
+            def.pos = {v[0], v[1], v.size() > 2 ? v[2] : 0};
+        }
+        if (j.contains("scale")) def.scale = Number(j["scale"], w, "scale");
+        if (j.contains("opacity")) def.opacity = Number(j["opacity"], w, "opacity");
+        if (j.contains("fill")) def.fill = ColorOf(j["fill"], w, "fill");
+        if (j.contains("radius")) def.radius = Number(j["radius"], w, "radius");
+        if (j.contains("shapes")) def.shapes = ParseShapes(j["shapes"], w);
+        if (j.contains("label")) def.label = Text(j["label"], w, "label");
+        if (j.contains("strip")) def.strip = ParseStrip(j["strip"], w);
+        if (j.contains("sound")) def.sound = ParseSound(j["sound"], w);
+        // Opaque pictures and tap areas catch taps; plain groups and labels do not.
+        def.catchesTaps = def.fill.has_value() || j.contains("tap");
+        if (j.contains("catches")) {
+            if (!j["catches"].is_boolean()) w.Fail("catches must be true or false");
+            def.catchesTaps = j["catches"].get<bool>();
+        }
+        raw_[def.path] = &j;
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) w.Fail("children must be a list");
+            for (const auto& c : j["children"]) {
+                ObjectDef child;
+                ParseObject(c, file, area, child, false);
+                def.children.push_back(std::move(child));
+            }
+        }
+    }
+
+    StripDef ParseStrip(const json& j, const Where& w) {
+        if (!j.is_object()) w.Fail("strip must be an object");
+        AllowOnly(j, {"cell", "cells"}, w, "strip");
+        StripDef s;
+        if (j.contains("cell")) {
+            auto v = Numbers(j["cell"], w, "cell", 2, 2);
+            s.cellW = v[0], s.cellH = v[1];
+            if (s.cellW <= 0 || s.cellH <= 0) w.Fail("a strip cell needs a positive size");
+        }
+        if (j.contains("cells")) {
+            if (!j["cells"].is_array()) w.Fail("cells must be a list");
+            for (const auto& c : j["cells"]) {
+                if (!c.is_object()) w.Fail("a strip cell must be an object");
+                AllowOnly(c, {"at", "shapes", "note"}, w, "strip cell");
+                StripCell cell;
+                auto at = Numbers(c.value("at", json::array({0, 0})), w, "at", 2, 2);
+                cell.col = static_cast<int>(at[0]);
+                cell.row = static_cast<int>(at[1]);
+                if (c.contains("shapes")) cell.shapes = ParseShapes(c["shapes"], w);
+                s.cells.push_back(std::move(cell));
+            }
+        }
+        return s;
+    }
+
+    void Collect(const ObjectDef& def) {
+        if (!objects_.emplace(def.path, &def).second)
+            Where{def.file, def.path}.Fail("the name is used twice in area " + def.area);
+        for (const auto& c : def.children) Collect(c);
+    }
+
+    std::string ResolvePath(const json& j, const ObjectDef& from, const Where& w,
+                            const std::string& what) {
+        std::string name = Text(j, w, what);
+        std::string path = name.find('/') == std::string::npos ? from.area + "/" + name : name;
+        // An area itself is named by its bare name.
+        if (!objects_.count(path) && objects_.count(name)) path = name;
+        if (!objects_.count(path)) w.Fail(what + " names no object: " + name);
+        return path;
+    }
+
+    void ResolveObject(ObjectDef& def, std::vector<const ObjectDef*>& ancestors) {
+        const json& j = *raw_.at(def.path);
+        Where w{def.file, def.path};
+        if (j.contains("components")) ParseComponents(j["components"], def, w);
+        if (j.contains("animator")) def.animator = ParseAnimator(j["animator"], def, w);
+        ancestors.push_back(&def);
+        if (j.contains("tap")) def.tap = ParseTap(j["tap"], def, ancestors, w);
+        for (auto& c : def.children) ResolveObject(c, ancestors);
+        ancestors.pop_back();
+    }
+
+    void ParseComponents(const json& j, ObjectDef& def, const Where& w) {
+        if (!j.is_array()) w.Fail("components must be a list");
+        for (const auto& c : j) {
+            if (!c.is_object() || !c.contains("type")) w.Fail("a component needs a type");
+            AllowOnly(c, {"type", "fields"}, w, "component");
+            ComponentDef comp;
+            comp.type = Text(c["type"], w, "type");
+            const ComponentType* type = registry_.Find(comp.type);
+            if (!type) w.Fail("unknown component type " + comp.type);
+            if (c.contains("fields")) {
+                if (!c["fields"].is_object()) w.Fail("fields must be an object");
+                for (auto it = c["fields"].begin(); it != c["fields"].end(); ++it)
+                    comp.fields[it.key()] = ParseField(*type, it.key(), it.value(), def, w);
+            }
+            def.components.push_back(std::move(comp));
+        }
+    }
+
+    FieldValue ParseField(const ComponentType& type, const std::string& name, const json& j,
+                          const ObjectDef& def, const Where& w) {
+        const Field* field = type.FindField(name);
+        std::string what = type.TypeName() + "." + name;
+        if (!field) w.Fail("component " + type.TypeName() + " has no field " + name);
+        FieldValue v;
+        switch (field->kind) {
+            case FieldKind::Object:
+            case FieldKind::Rect:
+            case FieldKind::Animator: {
+                std::string path = ResolvePath(j, def, w, what);
+                const ObjectDef& target = *objects_.at(path);
+                if (field->kind == FieldKind::Rect && !target.hasRect)
+                    w.Fail(what + " must name a UI rectangle (an object with a rect): " + path);
+                if (field->kind == FieldKind::Animator && !raw_.at(path)->contains("animator"))
+                    w.Fail(what + " must name an object with an animator: " + path);
+                v.objects.push_back(path);
+                break;
+            }
+            case FieldKind::ObjectList:
+                if (!j.is_array()) w.Fail(what + " must be a list of objects");
+                for (const auto& e : j) v.objects.push_back(ResolvePath(e, def, w, what));
+                break;
+            case FieldKind::SoundClips:
+                if (!j.is_array()) w.Fail(what + " must be a list of sounds");
+                for (const auto& e : j) v.sounds.push_back(ParseSound(e, w));
+                break;
+        }
+        return v;
+    }
+
+    // The components on an object, by type, and whether one of them has the operation.
+    const ComponentType* TypeWithOp(const ObjectDef& obj, const std::string& op) {
+        for (const auto& c : obj.components) {
+            const ComponentType* t = registry_.Find(c.type);
+            if (t && t->FindOp(op)) return t;
+        }
+        return nullptr;
+    }
+
+    AnimatorDef ParseAnimator(const json& j, const ObjectDef& def, const Where& w) {
+        if (!j.is_object()) w.Fail("animator must be an object");
+        AllowOnly(j, {"default", "clips"}, w, "animator");
+        AnimatorDef a;
+        std::set<std::string> names;
+        if (j.contains("clips")) {
+            if (!j["clips"].is_array()) w.Fail("clips must be a list");
+            for (const auto& c : j["clips"]) {
+                ClipDef clip = ParseClip(c, def, w);
+                if (!names.insert(clip.name).second) w.Fail("two clips named " + clip.name);
+                a.clips.push_back(std::move(clip));
+            }
+        }
+        if (j.contains("default")) {
+            a.defaultClip = Text(j["default"], w, "default");
+            if (!names.count(a.defaultClip)) w.Fail("the default clip does not exist");
+        }
+        return a;
+    }
+
+    std::vector<std::string> NameList(const json& c, const char* one, const char* many,
+                                      const std::string& fallback, const Where& w) {
+        std::vector<std::string> out;
+        if (c.contains(one)) out.push_back(Text(c[one], w, one));
+        if (c.contains(many)) {
+            if (!c[many].is_array()) w.Fail(std::string(many) + " must be a list");
+            for (const auto& e : c[many]) out.push_back(Text(e, w, many));
+        }
+        if (!c.contains(one) && !c.contains(many)) out.push_back(fallback);
+        return out;
+    }
+
+    ClipDef ParseClip(const json& c, const ObjectDef& def, const Where& outer) {
+        Where w = outer;
+        if (!c.is_object() || !c.contains("name")) w.Fail("a clip needs a name");
+        AllowOnly(c, {"name", "length", "trigger", "triggers", "state", "states", "keys", "note"},
+                  w, "clip");
+        ClipDef clip;
+        clip.name = Text(c["name"], w, "clip name");
+        w.object = def.path + " clip " + clip.name;
+        if (c.contains("length")) clip.length = Number(c["length"], w, "length");
+        // A clip answers to its own name as trigger and state unless it says otherwise.
+        clip.triggers = NameList(c, "trigger", "triggers", clip.name, w);
+        clip.states = NameList(c, "state", "states", clip.name, w);
+        if (c.contains("keys")) {
+            if (!c["keys"].is_array()) w.Fail("keys must be a list");
+            for (const auto& k : c["keys"]) clip.keys.push_back(ParseKey(k, def, w));
+        }
+        std::stable_sort(clip.keys.begin(), clip.keys.end(),
+                         [](const KeyDef& a, const KeyDef& b) { return a.t < b.t; });
+        float end = 0;
+        for (const auto& k : clip.keys) end = std::max(end, k.t + k.duration);
+        if (!c.contains("length")) clip.length = end;
+        if (clip.length < end) w.Fail("a key lies beyond the clip's length");
+        return clip;
+    }
+
+    KeyDef ParseKey(const json& k, const ObjectDef& def, const Where& w) {
+        if (!k.is_object()) w.Fail("a key must be an object");
+        AllowOnly(k, {"t", "show", "hide", "fade", "move", "call", "arg", "from", "to", "dur"}, w,
+                  "key");
+        KeyDef key;
+        if (k.contains("t")) key.t = Number(k["t"], w, "t");
+        if (key.t < 0) w.Fail("a key's time is negative");
+        if (k.contains("dur")) key.duration = Number(k["dur"], w, "dur");
+        if (key.duration < 0) w.Fail("a key's duration is negative");
+        if (k.contains("show")) {
+            key.kind = KeyDef::Kind::Show;
+            key.target = ResolvePath(k["show"], def, w, "show");
+        } else if (k.contains("hide")) {
+            key.kind = KeyDef::Kind::Hide;
+            key.target = ResolvePath(k["hide"], def, w, "hide");
+        } else if (k.contains("fade")) {
+            key.kind = KeyDef::Kind::Opacity;
+            key.target = ResolvePath(k["fade"], def, w, "fade");
+            key.from = k.contains("from") ? Number(k["from"], w, "from") : 1;
+            key.to = k.contains("to") ? Number(k["to"], w, "to") : 0;
+        } else if (k.contains("move")) {
+            key.kind = KeyDef::Kind::Move;
+            key.target = ResolvePath(k["move"], def, w, "move");
+            if (!objects_.at(key.target)->hasRect)
+                w.Fail("move must name a UI rectangle: " + key.target);
+            auto from = Numbers(k.value("from", json::array({0, 0})), w, "from", 2, 3);
+            auto to = Numbers(k.value("to", json::array({0, 0})), w, "to", 2, 3);
+            key.fromPos = {from[0], from[1], from.size() > 2 ? from[2] : 0};
+            key.toPos = {to[0], to[1], to.size() > 2 ? to[2] : 0};
+        } else if (k.contains("call")) {
+            key.kind = KeyDef::Kind::Event;
+            key.op = Text(k["call"], w, "call");
+            const ComponentType* type = TypeWithOp(def, key.op);
+            if (!type)
+                w.Fail("animation event " + key.op + " names no operation of a component on " +
+                       def.path);
+            std::string ignored;
+            ParseArg(k.contains("arg") ? &k["arg"] : nullptr, type->FindOp(key.op)->arg, key.arg,
+                     ignored, w, key.op);
+        } else {
+            w.Fail("a key needs one of show, hide, fade, move, call");
+        }
+        return key;
+    }
+
+    TapDef ParseTap(const json& j, const ObjectDef& def,
+                    const std::vector<const ObjectDef*>& ancestors, const Where& w) {
+        if (!j.is_object()) w.Fail("tap must be an object");
+        AllowOnly(j, {"call", "arg", "on", "show", "hide"}, w, "tap");
+        TapDef tap;
+        auto paths = [&](const json& v, const char* what) {
+            std::vector<std::string> out;
+            if (v.is_array())
+                for (const auto& e : v) out.push_back(ResolvePath(e, def, w, what));
+            else
+                out.push_back(ResolvePath(v, def, w, what));
+            return out;
+        };
+        if (j.contains("call")) {
+            std::string call = Text(j["call"], w, "call");
+            auto dot = call.find('.');
+            if (dot == std::string::npos) w.Fail("tap call must read Type.Operation");
+            tap.type = call.substr(0, dot);
+            tap.op = call.substr(dot + 1);
+            const ComponentType* type = registry_.Find(tap.type);
+            if (!type) w.Fail("tap names an unknown component type " + tap.type);
+            const Operation* op = type->FindOp(tap.op);
+            if (!op) w.Fail(tap.type + " has no operation " + tap.op);
+            ParseArg(j.contains("arg") ? &j["arg"] : nullptr, op->arg, tap.arg, tap.argText, w,
+                     call);
+            if (j.contains("on")) {
+                tap.target = ResolvePath(j["on"], def, w, "on");
+                if (!HasComponent(*objects_.at(tap.target), tap.type))
+                    w.Fail("tap target " + tap.target + " has no " + tap.type);
+            } else {
+                for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
+                    if (HasComponent(**it, tap.type)) {
+                        tap.target = (*it)->path;
+                        break;
+                    }
+                if (tap.target.empty())
+                    w.Fail("no " + tap.type + " on this object or above it; say \"on\"");
+            }
+        } else if (j.contains("show")) {
+            tap.kind = TapDef::Kind::Show;
+            tap.objects = paths(j["show"], "show");
+        } else if (j.contains("hide")) {
+            tap.kind = TapDef::Kind::Hide;
+            tap.objects = paths(j["hide"], "hide");
+        } else {
+            w.Fail("tap needs call, show or hide");
+        }
+        return tap;
+    }
+
+    // Components are parsed before the object's own tap and its children, so ancestors and
+    // the object itself already carry theirs; other objects are looked up in the raw JSON.
+    bool HasComponent(const ObjectDef& obj, const std::string& type) {
+        const json& j = *raw_.at(obj.path);
+        if (!j.contains("components") || !j["components"].is_array()) return false;
+        for (const auto& c : j["components"])
+            if (c.is_object() && c.value("type", "") == type) return true;
+        return false;
+    }
+
+    const ComponentRegistry& registry_;
+    std::map<std::string, const json*> raw_;
+    std::map<std::string, const ObjectDef*> objects_;
+};
+
+json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) throw ContentError(file.string(), "-", "cannot be read");
+    try {
+        return json::parse(in);
+    } catch (const json::parse_error& e) {
+        throw ContentError(file.string(), "-", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+}  // namespace
+
+SceneDef LoadScene(const fs::path& contentDir, const std::string& scene,
+                   const ComponentRegistry& registry) {
+    fs::path sceneFile = contentDir / scene / "scene.json";
+    json index = ReadJson(sceneFile);
+    Where w{sceneFile.string(), scene};
+    if (!index.is_object() || !index.contains("areas") || !index["areas"].is_array())
+        w.Fail("scene.json must hold {\"areas\": [file, ...]}");
+    // The raw JSON must outlive the parser's second pass.
+    std::vector<json> files;
+    std::vector<std::string> names;
+    for (const auto& a : index["areas"]) {
+        std::string f = Text(a, w, "area file");
+        if (f.find("..") != std::string::npos || f.find('/') != std::string::npos)
+            w.Fail("area files lie beside scene.json: " + f);
+        files.push_back(ReadJson(contentDir / scene / f));
+        names.push_back((contentDir / scene / f).string());
+    }
+    SceneParser parser(registry);
+    SceneDef def;
+    def.name = scene;
+    std::set<std::string> areaNames;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        def.areas.push_back(parser.ParseArea(files[i], names[i]));
+        if (!areaNames.insert(def.areas.back().name).second)
+            Where{names[i], def.areas.back().name}.Fail("two areas with this name");
+    }
+    parser.Resolve(def);
+    return def;
+}
+
+std::vector<std::string> SceneNames(const fs::path& contentDir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(contentDir, ec))
+        if (e.is_directory() && fs::exists(e.path() / "scene.json"))
+            out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace fd::engine

@@ -1,0 +1,166 @@
+// The scenes as data: what content files say, parsed into plain definitions. Nothing here is
+// alive; the scene runtime builds objects from these definitions each time a scene loads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/component_type.h"
+#include "platform/scene.h"
+
+namespace fd::engine {
+
+constexpr float kReferenceWidth = 1080;
+constexpr float kReferenceHeight = 1920;
+
+struct Color {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Color&) const = default;
+};
+
+struct Point {
+    float x = 0, y = 0;
+};
+
+struct Shape {
+    enum class Kind { Rect, Circle, Line, Poly, Text };
+    Kind kind = Kind::Rect;
+    float x = 0, y = 0, w = 0, h = 0;  // rect: frame; circle: centre (x, y) and radius r
+    float r = 0;                       // rect: corner radius; circle: radius
+    std::vector<Point> points;         // line (two or more points), poly
+    std::optional<Color> fill;
+    std::optional<Color> stroke;
+    float width = 4;  // stroke or line width
+    std::string text;
+    float size = 48;  // text size
+    int align = 0;    // text: -1 left of x, 0 centred on x, 1 right of x
+    bool bold = false;
+};
+
+struct SoundDef {
+    std::vector<float> notes;  // pitches in Hz, played one after another; 0 is a rest
+    float noteSeconds = 0.15f;
+    std::string wave = "sine";  // sine, square, triangle, noise
+    float volume = 0.5f;
+    float Length() const { return noteSeconds * static_cast<float>(notes.size()); }
+};
+
+struct KeyDef {
+    enum class Kind { Show, Hide, Opacity, Move, Event };
+    Kind kind = Kind::Event;
+    float t = 0;
+    float duration = 0;  // opacity and move: the time over which the value changes
+    std::string target;  // resolved "<Area>/<Name>" of the object it acts on
+    float from = 1, to = 0;
+    Vec3 fromPos, toPos;
+    std::string op;  // event: the operation called on the controller's object's components
+    OpArg arg;
+};
+
+struct ClipDef {
+    std::string name;
+    float length = 0;
+    std::vector<std::string> triggers;
+    std::vector<std::string> states;
+    std::vector<KeyDef> keys;  // sorted by time
+};
+
+struct AnimatorDef {
+    std::vector<ClipDef> clips;
+    std::string defaultClip;  // started from time 0 whenever the object becomes shown
+};
+
+struct TapDef {
+    enum class Kind { Call, Show, Hide };
+    Kind kind = Kind::Call;
+    std::string type, op;  // Call
+    OpArg arg;
+    std::string argText;             // the argument as the driver compares it
+    std::string target;              // Call: resolved path of the object holding the component
+    std::vector<std::string> objects;  // Show / Hide: resolved paths
+};
+
+struct FieldValue {
+    std::vector<std::string> objects;  // resolved paths (one for single references)
+    std::vector<SoundDef> sounds;      // sound clip lists
+};
+
+struct ComponentDef {
+    std::string type;
+    std::map<std::string, FieldValue> fields;
+};
+
+struct StripCell {
+    int col = 0, row = 0;
+    std::vector<Shape> shapes;
+};
+
+// A sheet of cells seen through the object's rectangle. The UI rectangle's local position
+// (x, y) moves the sheet: the window shows the sheet at (-x, y) in sheet units.
+struct StripDef {
+    float cellW = 110, cellH = 110;
+    std::vector<StripCell> cells;
+};
+
+struct ObjectDef {
+    std::string name;
+    std::string area;
+    std::string path;  // "<Area>/<Name>"
+    std::string file;
+    bool active = true;
+    bool hasRect = false;
+    float x = 0, y = 0, w = 0, h = 0;  // frame in the parent's units
+    Vec3 pos;                          // authored local position of the UI rectangle
+    float scale = 1;
+    float opacity = 1;
+    std::optional<Color> fill;
+    float radius = 0;
+    std::vector<Shape> shapes;
+    std::optional<TapDef> tap;
+    std::string label;
+    bool catchesTaps = false;
+    std::optional<StripDef> strip;
+    std::optional<SoundDef> sound;
+    std::optional<AnimatorDef> animator;
+    std::vector<ComponentDef> components;
+    std::vector<ObjectDef> children;
+};
+
+struct SceneDef {
+    std::string name;
+    std::vector<ObjectDef> areas;
+};
+
+class ContentError : public std::runtime_error {
+public:
+    ContentError(const std::string& file, const std::string& object, const std::string& problem);
+};
+
+class ComponentRegistry {
+public:
+    explicit ComponentRegistry(std::vector<const ComponentType*> types);
+    const ComponentType* Find(const std::string& name) const;
+    const std::vector<const ComponentType*>& All() const { return types_; }
+
+private:
+    std::vector<const ComponentType*> types_;
+};
+
+// Reads content/<scene>/scene.json and the area files it lists, and validates everything
+// against the registry. Throws ContentError naming file, object and problem.
+SceneDef LoadScene(const std::filesystem::path& contentDir, const std::string& scene,
+                   const ComponentRegistry& registry);
+
+// The scenes that exist in the content folder (folders holding a scene.json).
+std::vector<std::string> SceneNames(const std::filesystem::path& contentDir);
+
+// Parses "#rrggbb" or "#rrggbbaa".
+std::optional<Color> ParseColor(const std::string& text);
+
+}  // namespace fd::engine

@@ -1,0 +1,254 @@
+#include "engine/runtime/engine.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace fd::engine {
+
+namespace {
+// Frame times add up in steps of 1/60 s; a call due "in 1 s" must not slip a frame.
+constexpr double kDueSlack = 1e-6;
+}  // namespace
+
+Engine::Engine(const ComponentRegistry& registry, std::map<std::string, SceneDef> scenes,
+               Preferences& prefs, EngineOptions options)
+    : registry_(registry), scenes_(std::move(scenes)), options_(std::move(options)) {
+    services_.prefs = &prefs;
+    services_.scenes = this;
+    services_.app = this;
+    services_.backKey = this;
+    services_.log = this;
+}
+
+Engine::~Engine() = default;
+
+void Engine::SetAds(RewardedVideoSdk* video, BannerSdk* banner) {
+    services_.rewardedVideo = video;
+    services_.banner = banner;
+}
+
+void Engine::Start(const std::string& scene) { LoadNow(scene); }
+
+void Engine::Frame(double dt) {
+    time_ += dt;
+    DeliverInput();
+    AdvanceClips(static_cast<float>(dt));
+    RunDue();
+    RunUpdates();
+    NoticeShownChanges();
+    backDown_ = false;
+    if (pendingScene_) {
+        std::string name = *pendingScene_;
+        pendingScene_.reset();
+        LoadNow(name);
+    }
+}
+
+void Engine::LoadScene(const std::string& name) {
+    if (!scenes_.count(name)) {
+        Write("no scene named " + name);
+        std::cerr << "fourdoors: no scene named " << name << "\n";
+        return;
+    }
+    pendingScene_ = name;
+}
+
+void Engine::LoadNow(const std::string& name) {
+    // The old scene's delayed calls and clips go with it; posted work stays.
+    ++generation_;
+    std::erase_if(delayed_, [](const Delayed& d) { return d.slot != nullptr; });
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(*this, scenes_.at(name));
+    RunCreationSteps();
+    NoticeShownChanges();
+}
+
+void Engine::RunCreationSteps() {
+    const std::uint64_t generation = generation_;
+    for (Object* obj : scene_->InTreeOrder())
+        for (auto& slot : obj->Components()) {
+            if (slot->Started()) continue;
+            slot->MarkStarted();
+            slot->Instance().Start();
+            // A creation step that quits or asks for a scene still lets the others run;
+            // the load itself waits for the end of the frame.
+            if (generation != generation_) return;
+        }
+}
+
+void Engine::DeliverInput() {
+    backDown_ = backQueued_;
+    backQueued_ = false;
+    auto taps = Take(taps_);
+    for (const Tap& t : taps) {
+        if (Object* hit = HitTest(t.x, t.y); hit && hit->Def().tap) RunTap(*hit);
+    }
+}
+
+void Engine::RunTap(Object& obj) {
+    const TapDef& tap = *obj.Def().tap;
+    switch (tap.kind) {
+        case TapDef::Kind::Call: {
+            Object* target = scene_->Find(tap.target);
+            for (auto& slot : target->Components())
+                if (slot->Type().TypeName() == tap.type) return Call(*slot, tap.op, tap.arg);
+            break;
+        }
+        case TapDef::Kind::Show:
+            for (const auto& p : tap.objects) scene_->Find(p)->SetActive(true);
+            break;
+        case TapDef::Kind::Hide:
+            for (const auto& p : tap.objects) scene_->Find(p)->SetActive(false);
+            break;
+    }
+}
+
+void Engine::Call(ComponentSlot& slot, const std::string& op, const OpArg& arg) {
+    const Operation* operation = slot.Type().FindOp(op);
+    if (!operation) {
+        Write("no operation " + slot.Type().TypeName() + "." + op);
+        std::cerr << "fourdoors: no operation " << slot.Type().TypeName() << "." << op << "\n";
+        return;
+    }
+    operation->call(slot.Instance(), arg);
+}
+
+void Engine::RunEvent(Object& obj, const std::string& op, const OpArg& arg) {
+    for (auto& slot : obj.Components())
+        if (slot->Type().FindOp(op)) Call(*slot, op, arg);
+}
+
+void Engine::AdvanceClips(float dt) {
+    const std::uint64_t generation = generation_;
+    // Snapshot: events may show objects whose clips then start in the next frame.
+    std::vector<Object*> running;
+    for (Object* obj : scene_->InTreeOrder())
+        if (obj->GetAnimator() && obj->GetAnimator()->Running() && obj->ActiveInHierarchy())
+            running.push_back(obj);
+    for (Object* obj : running) {
+        obj->GetAnimator()->Advance(dt);
+        if (generation != generation_) return;
+    }
+}
+
+void Engine::RunDue() {
+    // Due entries run in time order; work they add for later waits for its own frame.
+    std::stable_sort(delayed_.begin(), delayed_.end(), [](const Delayed& a, const Delayed& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    std::vector<Delayed> due;
+    auto split = std::find_if(delayed_.begin(), delayed_.end(),
+                              [&](const Delayed& d) { return d.due > time_ + kDueSlack; });
+    due.assign(std::make_move_iterator(delayed_.begin()), std::make_move_iterator(split));
+    delayed_.erase(delayed_.begin(), split);
+    for (auto& d : due) {
+        if (d.slot) {
+            if (d.sceneGeneration != generation_) continue;
+            Call(*d.slot, d.op, OpArg{});
+        } else {
+            d.work();
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    const std::uint64_t generation = generation_;
+    for (Object* obj : scene_->InTreeOrder()) {
+        if (!obj->ActiveInHierarchy()) continue;
+        for (auto& slot : obj->Components()) {
+            slot->Instance().Update();
+            if (generation != generation_) return;
+        }
+    }
+}
+
+void Engine::NoticeShownChanges() {
+    for (Object* obj : scene_->InTreeOrder()) {
+        if (obj->soundEndsAt >= 0 && time_ + kDueSlack >= obj->soundEndsAt) {
+            obj->soundEndsAt = -1;
+            obj->SetActive(false);  // a sound object hides itself so that the next show plays
+        }
+    }
+    for (Object* obj : scene_->InTreeOrder()) {
+        const bool shown = obj->ActiveInHierarchy();
+        Animator* animator = obj->GetAnimator();
+        const bool startedThisFrame = animator && animator->TakeStartedFlag();
+        if (shown && !obj->wasShown) {
+            if (obj->Def().sound) {
+                RecordSound(obj->Path(), *obj->Def().sound);
+                obj->soundEndsAt = time_ + obj->Def().sound->Length();
+            }
+            if (animator && !startedThisFrame) animator->StartDefault();
+        } else if (!shown && obj->wasShown) {
+            if (animator) animator->Stop();
+            obj->soundEndsAt = -1;
+        }
+        obj->wasShown = shown;
+    }
+}
+
+Object* Engine::HitTest(float x, float y) const {
+    const auto& order = scene_->InTreeOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const Object& obj = **it;
+        if (!obj.Def().catchesTaps || !obj.ActiveInHierarchy()) continue;
+        float opacity = 1;
+        for (const Object* o = &obj; o; o = o->Parent()) opacity *= o->Opacity();
+        if (opacity <= 0.001f) continue;  // a finished fade lets taps through
+        Frame2D f = WorldFrame(obj);
+        if (x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h) return *it;
+    }
+    return nullptr;
+}
+
+Engine::Frame2D Engine::WorldFrame(const Object& obj) const {
+    Frame2D pf{0, 0, kReferenceWidth, kReferenceHeight, 1};
+    if (obj.Parent()) pf = WorldFrame(*obj.Parent());
+    const ObjectDef& d = obj.Def();
+    // A strip's local position moves its sheet inside the window, not the window.
+    Vec3 pos = d.strip ? Vec3{} : obj.LocalPosition();
+    float ox = (d.hasRect ? d.x : 0) + pos.x;
+    float oy = (d.hasRect ? d.y : 0) - pos.y;
+    Frame2D f;
+    f.x = pf.x + ox * pf.scale;
+    f.y = pf.y + oy * pf.scale;
+    f.w = d.hasRect ? d.w * pf.scale : pf.w;
+    f.h = d.hasRect ? d.h * pf.scale : pf.h;
+    f.scale = pf.scale * d.scale;
+    return f;
+}
+
+std::string Engine::PlatformName() const {
+    return options_.platform == RuntimePlatform::Android ? "Android" : "Desktop";
+}
+
+void Engine::OpenURL(const std::string& url) {
+    urls_.push_back(url);
+    if (options_.urlOpener) options_.urlOpener(url);
+}
+
+void Engine::Write(const std::string& line) {
+    log_.push_back(line);
+    if (options_.logSink) options_.logSink(line);
+}
+
+void Engine::Post(double delaySeconds, std::function<void()> work) {
+    delayed_.push_back({time_ + std::max(0.0, delaySeconds), seq_++, nullptr, "", std::move(work),
+                        generation_});
+}
+
+void Engine::AddDelayedCall(ComponentSlot& slot, const std::string& op, float delay) {
+    delayed_.push_back(
+        {time_ + std::max(0.0f, delay), seq_++, &slot, op, nullptr, generation_});
+}
+
+void Engine::RecordTrigger(const Object& obj, const std::string& name) {
+    triggers_.push_back(obj.Path() + " " + name);
+}
+
+void Engine::RecordSound(const std::string& name, const SoundDef& sound) {
+    soundNames_.push_back(name);
+    soundEvents_.push_back({name, &sound});
+}
+
+}  // namespace fd::engine

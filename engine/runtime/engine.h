@@ -1,0 +1,144 @@
+// The runtime: the current scene, the frame loop, delayed calls, taps and the back key, and
+// the records that the front ends read (log, triggers, sounds, opened addresses).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/content/content.h"
+#include "engine/main_queue.h"
+#include "engine/runtime/scene.h"
+#include "platform/services.h"
+
+namespace fd::engine {
+
+struct SoundEvent {
+    std::string name;  // "<Area>/<Name>" or "<Area>/<Name>#<n>"
+    const SoundDef* sound;
+};
+
+struct EngineOptions {
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+    // Called for every log line as it is written (the window echoes them on stdout).
+    std::function<void(const std::string&)> logSink;
+    // Runs the system's opener for an address; the default records it only.
+    std::function<void(const std::string&)> urlOpener;
+};
+
+class Engine : public Scenes, public App, public BackKey, public Log, public MainThreadQueue {
+public:
+    Engine(const ComponentRegistry& registry, std::map<std::string, SceneDef> scenes,
+           Preferences& prefs, EngineOptions options = {});
+    ~Engine() override;
+
+    void SetAds(RewardedVideoSdk* video, BannerSdk* banner);
+    // Loads the first scene at once and runs its creation steps.
+    void Start(const std::string& scene);
+    bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+
+    // One frame of dt seconds: input, clips, delayed calls and posted work, per-frame steps,
+    // the look at what became shown, then a pending scene load.
+    void Frame(double dt);
+    void QueueTap(float x, float y) { taps_.push_back({x, y}); }
+    void QueueBackKey() { backQueued_ = true; }
+
+    Scene& Current() { return *scene_; }
+    const Scene& Current() const { return *scene_; }
+    double Now() const override { return time_; }
+    bool HasQuit() const { return quit_; }
+    const ComponentRegistry& Registry() const { return registry_; }
+    Services& Sys() { return services_; }
+
+    // Hit testing: the top-most shown object under the point that catches taps.
+    Object* HitTest(float x, float y) const;
+    // The object's frame on screen, in reference units.
+    struct Frame2D {
+        float x, y, w, h, scale;
+    };
+    Frame2D WorldFrame(const Object& obj) const;
+
+    // Records since the last call.
+    std::vector<std::string> TakeLog() { return Take(log_); }
+    std::vector<std::string> TakeTriggers() { return Take(triggers_); }
+    std::vector<std::string> TakeSounds() { return Take(soundNames_); }
+    std::vector<std::string> TakeUrls() { return Take(urls_); }
+    // Sounds to synthesise, for the window's mixer.
+    std::vector<SoundEvent> TakeSoundEvents() { return Take(soundEvents_); }
+
+    // Scenes
+    void LoadScene(const std::string& name) override;
+    // App
+    RuntimePlatform Platform() const override { return options_.platform; }
+    std::string PlatformName() const override;
+    void OpenURL(const std::string& url) override;
+    void Quit() override { quit_ = true; }
+    // BackKey
+    bool WentDown() const override { return backDown_; }
+    // Log
+    void Write(const std::string& line) override;
+    // MainThreadQueue
+    void Post(double delaySeconds, std::function<void()> work) override;
+
+    // Used by the scene runtime.
+    void AddDelayedCall(ComponentSlot& slot, const std::string& op, float delay);
+    void RecordTrigger(const Object& obj, const std::string& name);
+    void RecordSound(const std::string& name, const SoundDef& sound);
+    // Runs an animation event on every component of the object that has the operation.
+    void RunEvent(Object& obj, const std::string& op, const OpArg& arg);
+    // Runs a tap area as if a player had tapped it.
+    void RunTap(Object& obj);
+
+private:
+    template <class T>
+    static std::vector<T> Take(std::vector<T>& v) {
+        std::vector<T> out;
+        out.swap(v);
+        return out;
+    }
+    void Call(ComponentSlot& slot, const std::string& op, const OpArg& arg);
+    void LoadNow(const std::string& name);
+    void RunCreationSteps();
+    void DeliverInput();
+    void AdvanceClips(float dt);
+    void RunDue();
+    void RunUpdates();
+    void NoticeShownChanges();
+
+    struct Delayed {
+        double due;
+        std::uint64_t seq;
+        ComponentSlot* slot;  // null for posted work
+        std::string op;
+        std::function<void()> work;
+        std::uint64_t sceneGeneration;
+    };
+    struct Tap {
+        float x, y;
+    };
+
+    const ComponentRegistry& registry_;
+    std::map<std::string, SceneDef> scenes_;
+    EngineOptions options_;
+    Services services_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<std::string> pendingScene_;
+    std::uint64_t generation_ = 0;
+    double time_ = 0;
+    std::uint64_t seq_ = 0;
+    std::vector<Delayed> delayed_;
+    std::vector<Tap> taps_;
+    bool backQueued_ = false;
+    bool backDown_ = false;
+    bool quit_ = false;
+
+    std::vector<std::string> log_, triggers_, soundNames_, urls_;
+    std::vector<SoundEvent> soundEvents_;
+};
+
+}  // namespace fd::engine
