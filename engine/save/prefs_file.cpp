@@ -1,0 +1,411 @@
+#include "engine/save/prefs_file.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+namespace fd::engine {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTempPrefix = "prefs.json.tmp-";
+constexpr const char* kCorruptPrefix = "prefs.json.corrupt-";
+
+std::string ErrnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+// One line, whatever the text holds.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+std::string Quoted(const std::string& key) {
+    return json(key).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+enum class ReadResult { kOk, kMissing, kFailed };
+
+ReadResult ReadWholeFile(const fs::path& path, std::string& out, int& err) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        err = errno;
+        return (err == ENOENT || err == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
+    }
+    out.clear();
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            err = errno;
+            ::close(fd);
+            return ReadResult::kFailed;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::kOk;
+}
+
+bool WriteAll(int fd, const std::string& text, int& err) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            err = errno;
+            return false;
+        }
+        if (n == 0) {
+            err = EIO;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SyncFd(int fd, int& err) {
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) err = errno;
+    return rc == 0;
+}
+
+// Makes a rename inside `folder` durable. Filesystems that cannot sync a folder say EINVAL;
+// there is nothing more to do on those.
+bool SyncFolder(const fs::path& folder, int& err) {
+    int fd;
+    do {
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    bool ok = SyncFd(fd, err) || err == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+// The readable entries of `text`; `problem` says what could not be read (empty when all of it).
+PrefsFile::Entries Parse(const std::string& text, std::string& problem) {
+    PrefsFile::Entries entries;
+    problem.clear();
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        // Drop the library's "[json.exception.parse_error.101] " tag.
+        std::string what = e.what();
+        if (auto end = what.find("] "); what.starts_with("[") && end != std::string::npos) {
+            what.erase(0, end + 2);
+        }
+        problem = "not JSON: " + what;
+        return entries;
+    }
+    if (!doc.is_object()) {
+        problem = std::string("not a JSON object but ") + doc.type_name();
+        return entries;
+    }
+    int bad = 0;
+    std::string firstBad;
+    for (const auto& [key, value] : doc.items()) {
+        bool ok = false;
+        std::int64_t number = 0;
+        if (value.is_number_unsigned()) {
+            auto u = value.get<std::uint64_t>();
+            ok = u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+            number = static_cast<std::int64_t>(u);
+        } else if (value.is_number_integer()) {
+            number = value.get<std::int64_t>();
+            ok = number >= std::numeric_limits<std::int32_t>::min() &&
+                 number <= std::numeric_limits<std::int32_t>::max();
+        }
+        if (ok) {
+            entries[key] = static_cast<std::int32_t>(number);
+            continue;
+        }
+        if (bad++ == 0) {
+            std::string shown = value.dump(-1, ' ', false, json::error_handler_t::replace);
+            if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+            firstBad = Quoted(key) + ": " + shown;
+        }
+    }
+    if (bad == 1) {
+        problem = "a value is not a 32-bit integer (" + firstBad + ")";
+    } else if (bad > 1) {
+        problem = std::to_string(bad) + " values are not 32-bit integers (first " + firstBad + ")";
+    }
+    return entries;
+}
+
+std::string Serialize(const PrefsFile::Entries& entries) {
+    json doc = json::object();
+    for (const auto& [key, value] : entries) doc[key] = value;
+    // Keys that are not UTF-8 cannot be written as JSON; replacing their bad bytes beats
+    // losing the whole save.
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Renames `from` to `to` unless `to` exists. Sets `err` to EEXIST when it does.
+bool RenameNoReplace(const fs::path& from, const fs::path& to, int& err) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    err = errno;
+    if (err != EINVAL && err != ENOSYS) return false;
+    // The filesystem cannot refuse to replace; check first instead.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        err = EEXIST;
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    err = errno;
+    return false;
+}
+
+// Temporary files of writers that were killed mid-write; ours are named after our pid.
+void RemoveStaleTemps(const fs::path& folder) {
+    const std::string prefix = kTempPrefix;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        auto pid = static_cast<pid_t>(std::stol(digits));
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // its writer may still be at work
+        ::unlink(it->path().c_str());
+    }
+}
+
+}  // namespace
+
+PrefsFile::PrefsFile(fs::path folder, Warn warn)
+    : folder_(std::move(folder)), warn_(std::move(warn)) {
+    std::error_code ec;
+    // A folder that cannot be created shows up as a failed write at the first Flush.
+    fs::create_directories(folder_, ec);
+    RemoveStaleTemps(folder_);
+    Load();
+}
+
+fs::path PrefsFile::DefaultFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / "fourdoors";
+    const char* home = std::getenv("HOME");
+    fs::path base;
+    if (home != nullptr && home[0] != '\0') {
+        base = home;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+        base = pw->pw_dir;
+    }
+    return base / ".local" / "share" / "fourdoors";
+}
+
+PrefsFile::Entries PrefsFile::ReadFromDisk(const fs::path& folder) {
+    std::string text;
+    int err = 0;
+    if (ReadWholeFile(folder / kFileName, text, err) != ReadResult::kOk) return {};
+    std::string problem;
+    return Parse(text, problem);
+}
+
+void PrefsFile::Load() {
+    std::string text;
+    int err = 0;
+    std::string problem;
+    switch (ReadWholeFile(FilePath(), text, err)) {
+        case ReadResult::kMissing:
+            return;
+        case ReadResult::kFailed:
+            problem = ErrnoText(err);
+            break;
+        case ReadResult::kOk:
+            values_ = Parse(text, problem);
+            break;
+    }
+    if (problem.empty()) return;
+
+    corruptPending_ = true;
+    std::string outcome;
+    if (KeepCorruptAside(outcome)) {
+        outcome = "kept it as " + outcome;
+    } else {
+        outcome = "could not keep it aside (" + outcome + "), it stays until it can be";
+    }
+    const std::size_t n = values_.size();
+    SafeWarn("prefs: cannot read " + FilePath().string() + ": " + OneLine(problem) + "; " +
+             outcome + "; starting from " + std::to_string(n) +
+             (n == 1 ? " readable entry" : " readable entries"));
+}
+
+// On success `result` holds the name the file was kept under, otherwise the reason.
+bool PrefsFile::KeepCorruptAside(std::string& result) {
+    const std::string base = kCorruptPrefix + UtcStamp();
+    for (int n = 0; n < 1000; ++n) {
+        std::string name = n == 0 ? base : base + "-" + std::to_string(n);
+        int err = 0;
+        if (RenameNoReplace(FilePath(), folder_ / name, err)) {
+            corruptPending_ = false;
+            SyncFolder(folder_, err);
+            result = name;
+            return true;
+        }
+        if (err == ENOENT) {  // someone else moved it already
+            corruptPending_ = false;
+            result = name;
+            return true;
+        }
+        if (err != EEXIST) {
+            result = ErrnoText(err);
+            return false;
+        }
+    }
+    result = "too many kept copies";
+    return false;
+}
+
+void PrefsFile::SetInt(const std::string& key, std::int32_t value) {
+    values_[key] = value;
+}
+
+std::int32_t PrefsFile::GetInt(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
+
+bool PrefsFile::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
+
+void PrefsFile::DeleteAll() {
+    values_.clear();
+}
+
+void PrefsFile::Flush() {
+    std::string error;
+    bool ok = false;
+    try {
+        ok = WriteAtomically(error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "unknown error";
+    }
+    if (ok) {
+        failureReported_ = false;
+        return;
+    }
+    if (failureReported_) return;
+    failureReported_ = true;
+    SafeWarn("prefs: cannot save " + FilePath().string() + ": " + OneLine(error) +
+             "; the file on disk is unchanged");
+}
+
+bool PrefsFile::WriteAtomically(std::string& error) {
+    if (corruptPending_) {
+        std::string why;
+        if (!KeepCorruptAside(why)) {
+            error = "the unreadable file cannot be kept aside: " + why;
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) {
+        error = "cannot create " + folder_.string() + ": " + ec.message();
+        return false;
+    }
+
+    const std::string text = Serialize(values_);
+    const fs::path temp = folder_ / (kTempPrefix + std::to_string(::getpid()));
+    const fs::path target = FilePath();
+    ::unlink(temp.c_str());  // a leftover of ours; O_EXCL below refuses anything else
+    int fd;
+    do {
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error = "cannot create " + temp.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+
+    int err = 0;
+    bool ok = WriteAll(fd, text, err);
+    if (!ok) error = "cannot write " + temp.string() + ": " + ErrnoText(err);
+    if (ok && !SyncFd(fd, err)) {
+        ok = false;
+        error = "cannot sync " + temp.string() + ": " + ErrnoText(err);
+    }
+    // After a successful fsync, EINTR from close loses nothing.
+    if (::close(fd) != 0 && errno != EINTR && ok) {
+        ok = false;
+        error = "cannot close " + temp.string() + ": " + ErrnoText(errno);
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = "cannot replace " + target.string() + ": " + ErrnoText(errno);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (!SyncFolder(folder_, err)) {
+        error = "cannot sync " + folder_.string() + ": " + ErrnoText(err);
+        return false;
+    }
+    return true;
+}
+
+void PrefsFile::SafeWarn(const std::string& line) const {
+    if (!warn_) return;
+    try {
+        warn_(line);
+    } catch (...) {
+        // A warning that cannot be delivered must not take the game down.
+    }
+}
+
+}  // namespace fd::engine

@@ -1,0 +1,63 @@
+// The preferences store, kept on disk as <folder>/prefs.json: a JSON object of key to 32-bit
+// integer, one key per line, keys sorted. Setting changes memory only; Flush replaces the file
+// atomically, so that a crash at any moment leaves the previous save or the new one.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/services.h"
+
+namespace fd::engine {
+
+class PrefsFile : public fd::Preferences {
+  public:
+    using Warn = std::function<void(const std::string&)>;
+    using Entries = std::map<std::string, std::int32_t>;
+
+    static constexpr const char* kFileName = "prefs.json";
+
+    // Creates `folder` when missing and reads prefs.json from it. A missing file is an empty
+    // store. A file that cannot be read is renamed to prefs.json.corrupt-<UTC time> (never
+    // overwritten), `warn` gets one line about it, and the store starts from the entries that
+    // could be read. `warn` also hears about failed writes.
+    PrefsFile(std::filesystem::path folder, Warn warn);
+
+    // $XDG_DATA_HOME/fourdoors when that is set to an absolute path, else
+    // $HOME/.local/share/fourdoors.
+    static std::filesystem::path DefaultFolder();
+
+    // What <folder>/prefs.json holds now: its readable entries, empty when there is no file.
+    // Touches nothing on disk.
+    static Entries ReadFromDisk(const std::filesystem::path& folder);
+
+    void SetInt(const std::string& key, std::int32_t value) override;
+    std::int32_t GetInt(const std::string& key) const override;
+    bool HasKey(const std::string& key) const override;
+    void DeleteAll() override;
+    // Writes the whole store. Never throws; a failure is reported once through `warn` until a
+    // write succeeds again, and the previous file stays as it was.
+    void Flush() override;
+
+    const Entries& Values() const { return values_; }
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path FilePath() const { return folder_ / kFileName; }
+
+  private:
+    void Load();
+    bool KeepCorruptAside(std::string& error);
+    bool WriteAtomically(std::string& error);
+    void SafeWarn(const std::string& line) const;
+
+    std::filesystem::path folder_;
+    Warn warn_;
+    Entries values_;
+    // The unreadable file still sits under the real name and must be moved before a write.
+    bool corruptPending_ = false;
+    bool failureReported_ = false;
+};
+
+}  // namespace fd::engine
