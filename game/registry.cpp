@@ -1,9 +1,21 @@
 #include "game/registry.h"
 
+#include "game/inventory/item_script.h"
+#include "game/navigation/kaiten_script.h"
+#include "game/presentation/anime_script.h"
+#include "game/rooms/blue/blue_script.h"
+#include "game/rooms/green/green_script.h"
+#include "game/rooms/red/red_script.h"
+#include "game/rooms/yellow/yellow_script.h"
+#include "game/state/load_script.h"
+#include "game/state/shared_state.h"
+
 namespace fd::game {
 
-std::vector<const ComponentType*> ComponentTypes() { return {}; }
-
-void ResetAllSharedState() {}
+std::vector<const ComponentType*> ComponentTypes() {
+    return {&LoadScript::Type(),  &KaitenScript::Type(), &ItemScript::Type(),
+            &AnimeScript::Type(), &RedScript::Type(),    &BlueScript::Type(),
+            &YellowScript::Type(), &GreenScript::Type()};
+}
 
 }  // namespace fd::game

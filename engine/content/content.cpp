@@ -229,6 +229,16 @@ public:
 
     void Resolve(SceneDef& scene) {
         for (auto& area : scene.areas) Collect(area);
+        // A strip may share the sheet of another strip: {"like": "ItemBox01"}.
+        for (auto& [path, like] : likes_) {
+            // The scene is ours to change here; the index only holds const views of it.
+            auto* def = const_cast<ObjectDef*>(objects_.at(path));
+            Where w{def->file, def->path};
+            const ObjectDef& source = *objects_.at(ResolvePath(*like, *def, w, "like"));
+            if (!source.strip || source.strip->cells.empty())
+                w.Fail("like must name a strip with cells of its own: " + source.path);
+            def->strip = source.strip;
+        }
         for (auto& area : scene.areas) {
             std::vector<const ObjectDef*> ancestors;
             ResolveObject(area, ancestors);
@@ -273,7 +283,10 @@ private:
         if (j.contains("radius")) def.radius = Number(j["radius"], w, "radius");
         if (j.contains("shapes")) def.shapes = ParseShapes(j["shapes"], w);
         if (j.contains("label")) def.label = Text(j["label"], w, "label");
-        if (j.contains("strip")) def.strip = ParseStrip(j["strip"], w);
+        if (j.contains("strip")) {
+            def.strip = ParseStrip(j["strip"], w);
+            if (j["strip"].contains("like")) likes_.push_back({def.path, &j["strip"]["like"]});
+        }
         if (j.contains("sound")) def.sound = ParseSound(j["sound"], w);
         // Opaque pictures and tap areas catch taps; plain groups and labels do not.
         def.catchesTaps = def.fill.has_value() || j.contains("tap");
@@ -294,7 +307,7 @@ private:
 
     StripDef ParseStrip(const json& j, const Where& w) {
         if (!j.is_object()) w.Fail("strip must be an object");
-        AllowOnly(j, {"cell", "cells"}, w, "strip");
+        AllowOnly(j, {"cell", "cells", "like"}, w, "strip");
         StripDef s;
         if (j.contains("cell")) {
             auto v = Numbers(j["cell"], w, "cell", 2, 2);
@@ -565,6 +578,7 @@ private:
     }
 
     const ComponentRegistry& registry_;
+    std::vector<std::pair<std::string, const json*>> likes_;
     std::map<std::string, const json*> raw_;
     std::map<std::string, const ObjectDef*> objects_;
 };

@@ -1,0 +1,52 @@
+#include "game/state/load_script.h"
+
+#include "game/state/items.h"
+#include "game/state/save_keys.h"
+
+namespace fd::game {
+
+namespace {
+
+// The order in which held items go back into their slots: with two items of one slot held,
+// the later one is the one shown.
+const std::array<const int*, 14>& RestoreOrder() {
+    using I = ItemState;
+    static const std::array<const int*, 14> order{
+        &I::PotachiToru,  &I::KyubanToru,       &I::KyubanToYaToHimoToru, &I::FrisbeeToru,
+        &I::KeyToru,      &I::YaToHimoToru,     &I::PaperToru01,          &I::PaperToru02,
+        &I::JyabaraToru,  &I::ButtonToru,       &I::MikanFrisbeeToru,     &I::MikanToru,
+        &I::RenzToru,     &I::GakufuToru};
+    return order;
+}
+
+}  // namespace
+
+void LoadScript::Start() {
+    if (NextSceneAimeAnimator) NextSceneAimeAnimator->SetTrigger("NextBlackToClear");
+    // Values are taken as stored, without any check.
+    for (const auto& k : SaveKeys()) *k.field = Prefs().GetInt(k.key);
+    for (const int* state : RestoreOrder()) {
+        if (*state != 1) continue;
+        const ItemInfo& item = ItemOf(*state);
+        if (UiRect* strip = SlotStrip(item.slot)) strip->SetLocalPosition(kPlainColumn, item.Y(), 0);
+    }
+}
+
+UiRect* LoadScript::SlotStrip(int slot) const {
+    const std::array<UiRect*, 5> strips{ItemBox01, ItemBox02, ItemBox03, ItemBox04, ItemBox05};
+    return strips[static_cast<std::size_t>(slot - 1)];
+}
+
+const ComponentType& LoadScript::Type() {
+    static const ComponentType type = ComponentType::Of<LoadScript>("LoadScript")
+                                          .Field("ItemBox01", &LoadScript::ItemBox01)
+                                          .Field("ItemBox02", &LoadScript::ItemBox02)
+                                          .Field("ItemBox03", &LoadScript::ItemBox03)
+                                          .Field("ItemBox04", &LoadScript::ItemBox04)
+                                          .Field("ItemBox05", &LoadScript::ItemBox05)
+                                          .Field("NextSceneAimeAnimator",
+                                                 &LoadScript::NextSceneAimeAnimator);
+    return type;
+}
+
+}  // namespace fd::game

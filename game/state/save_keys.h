@@ -1,0 +1,37 @@
+// The 42 stored fields and their keys, in the order the main scene reads them back, and the
+// one way a milestone is written: assign, store under the field's key, flush once at the end.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/services.h"
+
+namespace fd::game {
+
+struct SaveKey {
+    const char* key;
+    int* field;
+};
+
+const std::array<SaveKey, 42>& SaveKeys();
+
+// The key of a stored field ("<FieldName>Save"); empty for a field that is not stored.
+std::string KeyOf(const int& field);
+
+// A handler's writes of stored fields:
+//   Milestone(Prefs()).Set(ItemState::KeySasita, 1).Set(ItemState::KeyToru, 4).Flush();
+class Milestone {
+public:
+    explicit Milestone(Preferences& prefs) : prefs_(prefs) {}
+    // Assigns the field and stores the field's value (read back from it) under its key.
+    Milestone& Set(int& field, int value);
+    // Stores the field's current value under its key.
+    Milestone& Store(const int& field);
+    void Flush() { prefs_.Flush(); }
+
+private:
+    Preferences& prefs_;
+};
+
+}  // namespace fd::game

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/content.h"
+#include "engine/draw/draw_list.h"
+#include "engine/runtime/engine.h"
+#include "support/fakes.h"
+#include "support/probe.h"
+
+namespace fd::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Engine;
+
+const fs::path kData = fs::path(FD_TEST_DATA_DIR) / "engine";
+constexpr double kFrame = 1.0 / 60.0;
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProbeScript::calls.clear();
+        ProbeScript::instances.clear();
+        std::map<std::string, engine::SceneDef> scenes;
+        for (const char* name : {"TestScene", "OtherScene"})
+            scenes.emplace(name, engine::LoadScene(kData, name, registry));
+        engine = std::make_unique<Engine>(registry, std::move(scenes), prefs);
+        engine->Start("TestScene");
+        ProbeScript::calls.clear();
+        ProbeScript::instances.clear();
+    }
+    engine::Object& Obj(const std::string& path) { return *engine->Current().Find(path); }
+    void TapAt(float x, float y) {
+        engine->QueueTap(x, y);
+        engine->Frame(kFrame);
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine->Frame(kFrame);
+    }
+    // The calls of taps and delayed calls, without the default clip's "Flag" events.
+    std::vector<std::string> Calls() {
+        std::vector<std::string> out;
+        for (const auto& c : ProbeScript::calls)
+            if (c.rfind("Flag", 0) != 0) out.push_back(c);
+        return out;
+    }
+    std::vector<std::string> Flags() {
+        std::vector<std::string> out;
+        for (const auto& c : ProbeScript::calls)
+            if (c.rfind("Flag", 0) == 0) out.push_back(c);
+        return out;
+    }
+    std::vector<std::string> SaysOnly() {
+        std::vector<std::string> out;
+        for (const auto& c : ProbeScript::calls)
+            if (c.rfind("Say", 0) == 0) out.push_back(c);
+        return out;
+    }
+
+    engine::ComponentRegistry registry{{&ProbeScript::Type()}};
+    FakePrefs prefs;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(EngineTest, TapsGoToTheTopMostShownCatcher) {
+    struct Case {
+        const char* what;
+        float x, y;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"a plain tap area", 200, 200, {"Hit 1"}},
+        {"an area under a hidden parent is not hit; the view swallows it", 200, 500, {}},
+        {"a cover on top swallows the tap", 200, 800, {}},
+        {"fully faded pictures let taps through", 500, 1100, {"Say x"}},
+        {"outside every tap area", 1000, 1800, {}},
+    };
+    for (const auto& c : cases) {
+        ProbeScript::calls.clear();
+        TapAt(c.x, c.y);
+        EXPECT_EQ(Calls(), c.calls) << c.what;
+    }
+    Obj("Area/HiddenParent").SetActive(true);
+    ProbeScript::calls.clear();
+    TapAt(200, 500);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"Hit 2"});
+}
+
+TEST_F(EngineTest, ContentTapActionHidesAnObject) {
+    ASSERT_TRUE(Obj("Area/Box").ActiveInHierarchy());
+    TapAt(500, 200);
+    EXPECT_FALSE(Obj("Area/Box").ActiveInHierarchy());
+}
+
+TEST_F(EngineTest, ClipRunsKeysInTimeOrderIncludingTwoInOneFrame) {
+    Obj("Area/Animated").GetAnimator()->SetTrigger("Go");
+    engine->Frame(0.3);
+    EXPECT_FLOAT_EQ(Obj("Area/Box").Opacity(), 0.7f);
+    EXPECT_FLOAT_EQ(Obj("Area/Sheet").LocalPosition().x, -110);
+    EXPECT_TRUE(SaysOnly().empty());
+    engine->Frame(0.25);  // 0.49 and 0.5 both fall in this frame
+    EXPECT_EQ(SaysOnly(), (std::vector<std::string>{"Say a", "Say b"}));
+    engine->Frame(0.5);
+    EXPECT_FALSE(Obj("Area/Box").ActiveSelf());
+    EXPECT_EQ(SaysOnly().back(), "Say end");
+    EXPECT_FALSE(Obj("Area/Animated").GetAnimator()->Running());
+    EXPECT_EQ(engine->TakeTriggers(), std::vector<std::string>{"Area/Animated Go"});
+}
+
+TEST_F(EngineTest, PlayingAStateRestartsItsClipFromTimeZero) {
+    auto* anim = Obj("Area/Animated").GetAnimator();
+    anim->Play("RunState");
+    engine->Frame(0.495);
+    EXPECT_EQ(SaysOnly(), std::vector<std::string>{"Say a"});
+    anim->Play("RunState");
+    EXPECT_FLOAT_EQ(anim->Time(), 0);
+    engine->Frame(0.495);
+    EXPECT_EQ(SaysOnly(), (std::vector<std::string>{"Say a", "Say a"}));
+    anim->SetTrigger("NoSuchTrigger");  // recorded, otherwise ignored
+    EXPECT_TRUE(anim->Running());
+    EXPECT_EQ(engine->TakeTriggers().back(), "Area/Animated NoSuchTrigger");
+}
+
+TEST_F(EngineTest, DefaultClipStartsEachTimeTheObjectIsShown) {
+    engine::Object& a = Obj("Area/Animated");
+    Run(0.5);
+    EXPECT_EQ(Flags(), std::vector<std::string>{"Flag true"});
+    a.SetActive(false);
+    engine->Frame(kFrame);
+    a.SetActive(true);
+    Run(0.5);
+    EXPECT_EQ(Flags(), (std::vector<std::string>{"Flag true", "Flag true"}));
+}
+
+TEST_F(EngineTest, DelayedCallRunsOnceOnItsOwnInstance) {
+    Obj("Area/Animated").SetActive(false);  // no default-clip events in between
+    TapAt(900, 1700);
+    ASSERT_EQ(ProbeScript::calls, std::vector<std::string>{"Later"});
+    const ProbeScript* caller = ProbeScript::instances[0];
+    Run(0.4);
+    EXPECT_EQ(ProbeScript::calls.size(), 1u);
+    Run(0.2);
+    ASSERT_EQ(ProbeScript::calls, (std::vector<std::string>{"Later", "Ping"}));
+    EXPECT_EQ(ProbeScript::instances[1], caller);
+    Run(2);
+    EXPECT_EQ(ProbeScript::calls.size(), 2u);
+}
+
+TEST_F(EngineTest, SceneLoadTakesEffectAfterTheFrameAndDropsDelayedCalls) {
+    TapAt(900, 1700);  // schedules Ping in 0.5 s
+    engine->QueueTap(600, 1700);  // asks for OtherScene mid-frame
+    engine->QueueTap(200, 200);   // still the old scene in this frame
+    engine->Frame(kFrame);
+    EXPECT_EQ(engine->Current().Name(), "OtherScene");
+    EXPECT_EQ(ProbeScript::calls,
+              (std::vector<std::string>{"Later", "GoOther", "GoOther done", "Hit 1", "Start"}));
+    Run(1);
+    EXPECT_EQ(ProbeScript::calls.back(), "Start");
+}
+
+TEST_F(EngineTest, SoundObjectPlaysWhenShownAndHidesItselfWhenDone) {
+    engine::Object& beep = Obj("Area/Beep");
+    beep.SetActive(true);
+    engine->Frame(kFrame);
+    EXPECT_EQ(engine->TakeSounds(), std::vector<std::string>{"Area/Beep"});
+    beep.SetActive(true);  // already shown: no second play
+    Run(0.3);
+    EXPECT_FALSE(beep.ActiveSelf());
+    EXPECT_TRUE(engine->TakeSounds().empty());
+    beep.SetActive(true);
+    engine->Frame(kFrame);
+    EXPECT_EQ(engine->TakeSounds(), std::vector<std::string>{"Area/Beep"});
+}
+
+TEST_F(EngineTest, SoundPlayerOneShotsAreNamedByClipIndex) {
+    engine->Current().Find("Area")->Components()[0]->Instance();
+    auto& probe = static_cast<ProbeScript&>(Obj("Area").Components()[0]->Instance());
+    probe.Beep();
+    probe.Beep();
+    EXPECT_EQ(engine->TakeSounds(), (std::vector<std::string>{"Area#1", "Area#1"}));
+}
+
+TEST_F(EngineTest, StripShowsTheCellItsLocalPositionNames) {
+    auto green = [&] {
+        for (const auto& item : engine::BuildDrawList(*engine).items)
+            if (item.color == engine::Color{0, 255, 0, 255}) return item;
+        return engine::DrawItem{};
+    };
+    EXPECT_EQ(green().w, 0);  // at (0, 0) the window shows the empty cell
+    Obj("Area/Sheet").SetLocalPosition(-110, 0, 0);
+    auto item = green();
+    EXPECT_FLOAT_EQ(item.x, 100);
+    EXPECT_FLOAT_EQ(item.y, 1000);
+    EXPECT_TRUE(item.clipped);
+}
+
+// Each broken file must be named in the message together with the object and the problem.
+TEST(ContentErrors, NameFileObjectAndProblem) {
+    struct Case {
+        const char* area;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {R"({"name":"A","children":[{"name":"X","tap":{"call":"ProbeScript.Nope"}}]})",
+         "A/X: ProbeScript has no operation Nope"},
+        {R"({"name":"A","components":[{"type":"ProbeScript"}],"children":[{"name":"X","tap":{"call":"ProbeScript.Hit","arg":"one"}}]})",
+         "A/X: ProbeScript.Hit takes an int argument"},
+        {R"({"name":"A","components":[{"type":"ProbeScript","fields":{"Strip":"Y"}}],"children":[{"name":"Y"}]})",
+         "A: ProbeScript.Strip must name a UI rectangle"},
+        {R"({"name":"A","components":[{"type":"ProbeScript","fields":{"Target":"Missing"}}]})",
+         "A: ProbeScript.Target names no object: Missing"},
+        {R"({"name":"A","children":[{"name":"X"},{"name":"X"}]})", "A/X: the name is used twice"},
+        {R"({"name":"A","children":[{"name":"X","animator":{"clips":[{"name":"C","keys":[{"t":0,"call":"Hit","arg":1}]}]}}]})",
+         "A/X clip C: animation event Hit names no operation of a component on A/X"},
+        {R"({"name":"A","children":[{"name":"X","colour":"#fff"}]})",
+         "A/X: unknown key \"colour\""},
+        {R"({"name":"A", oops})", "-: not valid JSON"},
+    };
+    fs::path dir = fs::path(::testing::TempDir()) / "fd_content_errors";
+    engine::ComponentRegistry registry{{&ProbeScript::Type()}};
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "S");
+        std::ofstream(dir / "S" / "scene.json") << R"({"areas":["a.json"]})";
+        std::ofstream(dir / "S" / "a.json") << c.area;
+        try {
+            engine::LoadScene(dir, "S", registry);
+            ADD_FAILURE() << "no error for " << c.area;
+        } catch (const engine::ContentError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find((dir / "S" / "a.json").string()), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fd::testing
