@@ -51,4 +51,18 @@ public:
     virtual void PlayOneShot(const SoundClip& clip) = 0;
 };
 
+// Null-tolerant steps for references that the scene may leave unset.
+inline void Show(SceneObject* obj) {
+    if (obj) obj->SetActive(true);
+}
+inline void Hide(SceneObject* obj) {
+    if (obj) obj->SetActive(false);
+}
+inline void Fire(AnimationController* controller, const std::string& trigger) {
+    if (controller) controller->SetTrigger(trigger);
+}
+inline void MoveTo(UiRect* rect, float x, float y) {
+    if (rect) rect->SetLocalPosition(x, y, 0);
+}
+
 }  // namespace fd
