@@ -22,7 +22,10 @@ struct Result {
 
 // Runs the game with its input from a file; arguments are our own fixed test paths.
 Result RunGame(const std::string& args, const std::string& input = "") {
-    fs::path in = fs::path(::testing::TempDir()) / "fd_app_input.txt";
+    // Each test has its own input file: ctest runs them side by side.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path in = fs::path(::testing::TempDir()) /
+                  ("fd_app_" + std::string(test->name()) + "_input.txt");
     std::ofstream(in) << input;
     std::string cmd = std::string(FD_BINARY) + " " + args + " < '" + in.string() + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
