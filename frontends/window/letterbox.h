@@ -1,0 +1,28 @@
+// Where the 1080 x 1920 game area lies in a window of any size: as large as fits, centred,
+// with bars on the two other sides. Pure arithmetic, shared by drawing and input.
+#pragma once
+
+#include <optional>
+
+#include "engine/content/content.h"
+
+namespace fd::window {
+
+struct Letterbox {
+    float scale = 1;     // output pixels per reference unit
+    float x = 0, y = 0;  // top left of the game area in output pixels
+    float w = 0, h = 0;  // size of the game area in output pixels
+
+    // Reference point to output pixels.
+    float X(float rx) const { return x + rx * scale; }
+    float Y(float ry) const { return y + ry * scale; }
+    float Len(float r) const { return r * scale; }
+};
+
+// The largest 9:16 area that fits an output of width x height pixels, centred.
+Letterbox FitPortrait(int width, int height);
+
+// An output pixel position to reference units; nothing when it lies in a bar.
+std::optional<engine::Point> ToReference(const Letterbox& box, float px, float py);
+
+}  // namespace fd::window

@@ -1,0 +1,477 @@
+#include "frontends/window/painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <numbers>
+
+namespace fd::window {
+
+namespace {
+
+using engine::DrawItem;
+using engine::Point;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+// Text textures not drawn for this many frames are dropped once the cache has grown.
+constexpr std::uint64_t kTextUnusedFrames = 240;
+constexpr std::size_t kTextCacheSoftLimit = 256;
+
+SDL_Color ToSdl(engine::Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+float Cross(Point o, Point a, Point b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool InTriangle(Point p, Point a, Point b, Point c) {
+    const float d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
+    const bool neg = d1 < 0 || d2 < 0 || d3 < 0;
+    const bool pos = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(neg && pos);
+}
+
+}  // namespace
+
+std::vector<int> Triangulate(const std::vector<Point>& in) {
+    // Drop repeated points and a closing point.
+    std::vector<int> idx;
+    for (int i = 0; i < static_cast<int>(in.size()); ++i) {
+        if (!idx.empty()) {
+            const Point& q = in[static_cast<std::size_t>(idx.back())];
+            const Point& p = in[static_cast<std::size_t>(i)];
+            if (p.x == q.x && p.y == q.y) continue;
+        }
+        idx.push_back(i);
+    }
+    while (idx.size() > 1) {
+        const Point& a = in[static_cast<std::size_t>(idx.front())];
+        const Point& b = in[static_cast<std::size_t>(idx.back())];
+        if (a.x != b.x || a.y != b.y) break;
+        idx.pop_back();
+    }
+    std::vector<int> out;
+    if (idx.size() < 3) return out;
+
+    auto P = [&](int i) { return in[static_cast<std::size_t>(i)]; };
+    float area = 0;
+    for (std::size_t i = 0; i < idx.size(); ++i) {
+        const Point p = P(idx[i]), q = P(idx[(i + 1) % idx.size()]);
+        area += p.x * q.y - q.x * p.y;
+    }
+    const float sign = area >= 0 ? 1.0f : -1.0f;
+
+    while (idx.size() > 3) {
+        const std::size_t n = idx.size();
+        bool clipped = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int ia = idx[(i + n - 1) % n], ib = idx[i], ic = idx[(i + 1) % n];
+            const Point a = P(ia), b = P(ib), c = P(ic);
+            const float turn = Cross(a, b, c) * sign;
+            if (turn < 0) continue;  // a reflex corner is no ear
+            bool empty = true;
+            if (turn > 0) {
+                for (std::size_t j = 0; j < n && empty; ++j) {
+                    const int ij = idx[j];
+                    if (ij == ia || ij == ib || ij == ic) continue;
+                    const Point p = P(ij);
+                    if ((p.x == a.x && p.y == a.y) || (p.x == c.x && p.y == c.y)) continue;
+                    if (InTriangle(p, a, b, c)) empty = false;
+                }
+            }
+            if (!empty) continue;
+            if (turn > 0) out.insert(out.end(), {ia, ib, ic});  // a straight corner adds nothing
+            idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i));
+            clipped = true;
+            break;
+        }
+        if (!clipped) {
+            // Not a simple polygon: fill the rest as a fan rather than leave a hole.
+            for (std::size_t i = 1; i + 1 < idx.size(); ++i)
+                out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+            return out;
+        }
+    }
+    out.insert(out.end(), {idx[0], idx[1], idx[2]});
+    return out;
+}
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+    ttf_ = TTF_Init() == 0;
+    if (!ttf_) std::cerr << "fourdoors: no text (" << TTF_GetError() << ")\n";
+}
+
+Painter::~Painter() {
+    for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    if (ttf_) TTF_Quit();
+}
+
+void Painter::Clear() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipSet_ = false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    blend_ = SDL_BLENDMODE_BLEND;
+}
+
+void Painter::Paint(const engine::DrawList& list, bool labels) {
+    ++frame_;
+    for (const auto& item : list.items) Item(item);
+    if (!labels) return;
+    DrawItem whole;
+    SetClip(whole);
+    const SDL_Color outline{255, 255, 255, 70}, pill{0, 0, 0, 110}, caption{255, 255, 255, 210};
+    for (const auto& l : list.labels) {
+        RectOutline(box_.X(l.x), box_.Y(l.y), box_.Len(l.w), box_.Len(l.h), box_.Len(8),
+                    std::max(1.0f, box_.Len(3)), outline);
+        if (l.text.empty()) continue;
+        const float size = 30, pillH = 44;
+        const float pillW = std::min(l.w, 18.0f * static_cast<float>(l.text.size()) + 24);
+        const float cy = l.y + l.h - pillH / 2 - 6;
+        FillRect(box_.X(l.x + (l.w - pillW) / 2), box_.Y(cy - pillH / 2), box_.Len(pillW),
+                 box_.Len(pillH), box_.Len(pillH / 2), pill);
+        Text(l.text, l.x + l.w / 2, cy, size, 0, false, caption);
+    }
+}
+
+void Painter::PaintBanner(float width, float height, bool top) {
+    DrawItem whole;
+    SetClip(whole);
+    const float w = std::min(width, engine::kReferenceWidth);
+    const float x = (engine::kReferenceWidth - w) / 2;
+    const float y = top ? 0 : engine::kReferenceHeight - height;
+    FillRect(box_.X(x), box_.Y(y), box_.Len(w), box_.Len(height), 0, {236, 236, 236, 255});
+    FillRect(box_.X(x), box_.Y(top ? y + height - 3 : y), box_.Len(w), box_.Len(3), 0,
+             {170, 170, 170, 255});
+    FillRect(box_.X(x + 16), box_.Y(y + height / 2 - 18), box_.Len(56), box_.Len(36), box_.Len(6),
+             {240, 180, 40, 255});
+    Text("Ad", x + 44, y + height / 2, 24, 0, true, {255, 255, 255, 255});
+    Text("Advertisement", x + w / 2, y + height / 2, std::min(44.0f, height * 0.45f), 0, false,
+         {90, 90, 90, 255});
+}
+
+void Painter::PaintVideo(double secondsLeft) {
+    DrawItem whole;
+    SetClip(whole);
+    FillRect(box_.x, box_.y, box_.w, box_.h, 0, {8, 8, 12, 240});
+    const float cx = engine::kReferenceWidth / 2, cy = engine::kReferenceHeight / 2;
+    FillRect(box_.X(cx - 400), box_.Y(cy - 260), box_.Len(800), box_.Len(450), box_.Len(24),
+             {40, 44, 60, 255});
+    // A play sign: a triangle in the middle of the picture.
+    FillPoly({{box_.X(cx - 50), box_.Y(cy - 90)},
+              {box_.X(cx + 70), box_.Y(cy - 35)},
+              {box_.X(cx - 50), box_.Y(cy + 20)}},
+             {220, 220, 230, 255});
+    Text("Video", cx, cy - 340, 88, 0, true, {255, 255, 255, 255});
+    const int left = static_cast<int>(std::ceil(std::max(0.0, secondsLeft) - 1e-6));
+    Text(std::to_string(left), cx, cy + 300, 120, 0, true, {255, 255, 255, 255});
+    Text("Reward after the video", cx, cy + 430, 40, 0, false, {170, 170, 180, 255});
+}
+
+void Painter::Finish() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipSet_ = false;
+    if (texts_.size() <= kTextCacheSoftLimit) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextUnusedFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Painter::SetClip(const DrawItem& item) {
+    // Everything stays inside the game area; a strip's cells also inside its window.
+    float x0 = box_.x, y0 = box_.y, x1 = box_.x + box_.w, y1 = box_.y + box_.h;
+    if (item.clipped) {
+        x0 = std::max(x0, box_.X(item.clip.x));
+        y0 = std::max(y0, box_.Y(item.clip.y));
+        x1 = std::min(x1, box_.X(item.clip.x + item.clip.w));
+        y1 = std::min(y1, box_.Y(item.clip.y + item.clip.h));
+    }
+    SDL_Rect r;
+    r.x = static_cast<int>(std::lround(x0));
+    r.y = static_cast<int>(std::lround(y0));
+    r.w = std::max(0, static_cast<int>(std::lround(x1)) - r.x);
+    r.h = std::max(0, static_cast<int>(std::lround(y1)) - r.y);
+    if (clipSet_ && r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h) return;
+    clip_ = r;
+    clipSet_ = true;
+    if (!ClipEmpty()) SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+void Painter::Item(const DrawItem& it) {
+    SetClip(it);
+    if (ClipEmpty()) return;
+    const SDL_Color c = ToSdl(it.color);
+    const float width = std::max(1.0f, box_.Len(it.width));
+    switch (it.kind) {
+        case DrawItem::Kind::Rect:
+            FillRect(box_.X(it.x), box_.Y(it.y), box_.Len(it.w), box_.Len(it.h), box_.Len(it.r), c);
+            break;
+        case DrawItem::Kind::RectOutline:
+            RectOutline(box_.X(it.x), box_.Y(it.y), box_.Len(it.w), box_.Len(it.h), box_.Len(it.r),
+                        width, c);
+            break;
+        case DrawItem::Kind::Circle:
+            FillCircle(box_.X(it.x), box_.Y(it.y), box_.Len(it.r), c);
+            break;
+        case DrawItem::Kind::CircleOutline:
+            CircleOutline(box_.X(it.x), box_.Y(it.y), box_.Len(it.r), width, c);
+            break;
+        case DrawItem::Kind::Line:
+        case DrawItem::Kind::Poly: {
+            std::vector<Point> pts;
+            pts.reserve(it.points.size());
+            for (const auto& p : it.points) pts.push_back({box_.X(p.x), box_.Y(p.y)});
+            if (it.kind == DrawItem::Kind::Line)
+                Polyline(pts, width, c);
+            else
+                FillPoly(pts, c);
+            break;
+        }
+        case DrawItem::Kind::Text:
+            Text(it.text, it.x, it.y, it.size, it.align, it.bold, c);
+            break;
+    }
+}
+
+void Painter::FillRect(float x, float y, float w, float h, float r, SDL_Color c) {
+    if (w <= 0 || h <= 0 || c.a == 0) return;
+    r = std::min({r, w / 2, h / 2});
+    if (r < 0.75f) {
+        BlendFor(c);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        const SDL_FRect rect{x, y, w, h};
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
+    RoundedPath(x, y, w, h, r, CornerSegments(r));
+    Fan({x + w / 2, y + h / 2}, c);
+}
+
+void Painter::RectOutline(float x, float y, float w, float h, float r, float width, SDL_Color c) {
+    if (w <= 0 || h <= 0 || c.a == 0) return;
+    // The stroke is centred on the frame's edge.
+    const float hw = width / 2;
+    r = std::min({r, w / 2, h / 2});
+    const int segs = CornerSegments(r + hw);
+    const float outerR = r > 0 ? r + hw : 0;
+    RoundedPath(x - hw, y - hw, w + width, h + width, outerR, segs);
+    path2_ = path_;
+    const float iw = std::max(0.0f, w - width), ih = std::max(0.0f, h - width);
+    RoundedPath(x + hw, y + hw, iw, ih, std::max(0.0f, r - hw), segs);
+    Ring(path2_, path_, c);
+}
+
+void Painter::FillCircle(float cx, float cy, float r, SDL_Color c) {
+    if (r <= 0 || c.a == 0) return;
+    const int n = CircleSegments(r);
+    path_.clear();
+    for (int i = 0; i < n; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        path_.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    Fan({cx, cy}, c);
+}
+
+void Painter::CircleOutline(float cx, float cy, float r, float width, SDL_Color c) {
+    if (r <= 0 || c.a == 0) return;
+    const float ro = r + width / 2, ri = std::max(0.0f, r - width / 2);
+    const int n = CircleSegments(ro);
+    path_.clear();
+    path2_.clear();
+    for (int i = 0; i < n; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        path2_.push_back({cx + ro * std::cos(a), cy + ro * std::sin(a)});
+        path_.push_back({cx + ri * std::cos(a), cy + ri * std::sin(a)});
+    }
+    Ring(path2_, path_, c);
+}
+
+void Painter::Polyline(const std::vector<Point>& pts, float width, SDL_Color c) {
+    if (pts.size() < 2 || c.a == 0) return;
+    vertices_.clear();
+    indices_.clear();
+    const float hw = width / 2;
+    auto vertex = [&](float x, float y) {
+        vertices_.push_back({{x, y}, c, {0, 0}});
+        return static_cast<int>(vertices_.size()) - 1;
+    };
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Point a = pts[i], b = pts[i + 1];
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float len = std::hypot(dx, dy);
+        if (len < 1e-4f) continue;
+        const float nx = -dy / len * hw, ny = dx / len * hw;
+        const int v0 = vertex(a.x + nx, a.y + ny), v1 = vertex(b.x + nx, b.y + ny);
+        const int v2 = vertex(b.x - nx, b.y - ny), v3 = vertex(a.x - nx, a.y - ny);
+        indices_.insert(indices_.end(), {v0, v1, v2, v0, v2, v3});
+    }
+    // Round joins where segments meet, so that thick bends have no notches.
+    const bool closed = pts.front().x == pts.back().x && pts.front().y == pts.back().y;
+    if (hw >= 1.5f) {
+        const int n = std::max(8, CircleSegments(hw) / 2);
+        for (std::size_t i = closed ? 0 : 1; i + 1 < pts.size(); ++i) {
+            const int centre = vertex(pts[i].x, pts[i].y);
+            const int first = static_cast<int>(vertices_.size());
+            for (int k = 0; k < n; ++k) {
+                const float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(n);
+                vertex(pts[i].x + hw * std::cos(a), pts[i].y + hw * std::sin(a));
+            }
+            for (int k = 0; k < n; ++k)
+                indices_.insert(indices_.end(), {centre, first + k, first + (k + 1) % n});
+        }
+    }
+    Submit(c);
+}
+
+void Painter::FillPoly(const std::vector<Point>& pts, SDL_Color c) {
+    if (pts.size() < 3 || c.a == 0) return;
+    vertices_.clear();
+    for (const auto& p : pts) vertices_.push_back({{p.x, p.y}, c, {0, 0}});
+    indices_ = Triangulate(pts);
+    Submit(c);
+}
+
+void Painter::Text(const std::string& text, float x, float y, float size, int align, bool bold,
+                   SDL_Color c) {
+    if (text.empty() || c.a == 0) return;
+    const int px = static_cast<int>(std::lround(box_.Len(size)));
+    if (px < 2) return;
+    const TextEntry* e = TextTexture(text, px, bold, align);
+    if (!e) return;
+    SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(e->texture, c.a);
+    const float w = static_cast<float>(e->w), h = static_cast<float>(e->h);
+    float left = box_.X(x);
+    if (align == 0)
+        left -= w / 2;
+    else if (align > 0)
+        left -= w;
+    const SDL_FRect dst{std::round(left), std::round(box_.Y(y) - h / 2), w, h};
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+}
+
+void Painter::RoundedPath(float x, float y, float w, float h, float r, int segments) {
+    path_.clear();
+    // Corners clockwise on screen (y down): top right, bottom right, bottom left, top left.
+    const float cx[4] = {x + w - r, x + w - r, x + r, x + r};
+    const float cy[4] = {y + r, y + h - r, y + h - r, y + r};
+    for (int k = 0; k < 4; ++k) {
+        const float start = -kPi / 2 + static_cast<float>(k) * kPi / 2;
+        for (int i = 0; i <= segments; ++i) {
+            const float a = start + kPi / 2 * static_cast<float>(i) / static_cast<float>(segments);
+            path_.push_back({cx[k] + r * std::cos(a), cy[k] + r * std::sin(a)});
+        }
+    }
+}
+
+int Painter::CornerSegments(float r) const {
+    return std::clamp(static_cast<int>(r / 2), 2, 24);
+}
+
+int Painter::CircleSegments(float r) const {
+    // About three pixels per segment along the edge.
+    return std::clamp(static_cast<int>(2 * kPi * r / 3), 12, 360);
+}
+
+void Painter::Fan(SDL_FPoint centre, SDL_Color c) {
+    const int n = static_cast<int>(path_.size());
+    if (n < 3) return;
+    vertices_.clear();
+    indices_.clear();
+    vertices_.push_back({centre, c, {0, 0}});
+    for (const auto& p : path_) vertices_.push_back({p, c, {0, 0}});
+    for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
+    Submit(c);
+}
+
+void Painter::Ring(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner,
+                   SDL_Color c) {
+    const int n = static_cast<int>(std::min(outer.size(), inner.size()));
+    if (n < 2) return;
+    vertices_.clear();
+    indices_.clear();
+    for (int i = 0; i < n; ++i) {
+        vertices_.push_back({outer[static_cast<std::size_t>(i)], c, {0, 0}});
+        vertices_.push_back({inner[static_cast<std::size_t>(i)], c, {0, 0}});
+    }
+    for (int i = 0; i < n; ++i) {
+        const int o0 = 2 * i, i0 = 2 * i + 1, o1 = 2 * ((i + 1) % n), i1 = o1 + 1;
+        indices_.insert(indices_.end(), {o0, o1, i1, o0, i1, i0});
+    }
+    Submit(c);
+}
+
+void Painter::BlendFor(SDL_Color c) {
+    const SDL_BlendMode mode = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode == blend_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    blend_ = mode;
+}
+
+void Painter::Submit(SDL_Color c) {
+    if (indices_.empty()) return;
+    BlendFor(c);
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+TTF_Font* Painter::Font(int px, bool bold) {
+    auto key = std::make_pair(px, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(bold ? kFontBold : kFontRegular, px);
+    if (!font && !fontWarned_) {
+        std::cerr << "fourdoors: cannot open the font (" << TTF_GetError()
+                  << "); drawing without text\n";
+        fontWarned_ = true;
+    }
+    fonts_.emplace(key, font);
+    return font;
+}
+
+const Painter::TextEntry* Painter::TextTexture(const std::string& text, int px, bool bold,
+                                               int align) {
+    if (!ttf_) return nullptr;
+    const bool multiline = text.find('\n') != std::string::npos;
+    TextKey key{text, px, bold, multiline ? align : 0};
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* font = Font(px, bold);
+    if (!font) return nullptr;
+    // Rendered white; the item's colour and opacity are applied when it is drawn.
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (multiline) {
+        TTF_SetFontWrappedAlign(font, align < 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                  : TTF_WRAPPED_ALIGN_CENTER);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    }
+    if (!surface) return nullptr;
+    TextEntry e;
+    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.w = surface->w;
+    e.h = surface->h;
+    e.lastUsed = frame_;
+    SDL_FreeSurface(surface);
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return &texts_.emplace(std::move(key), e).first->second;
+}
+
+}  // namespace fd::window

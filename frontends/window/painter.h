@@ -1,0 +1,108 @@
+// Paints the engine's draw list onto an SDL renderer: every kind of item in list order, with
+// its colour and opacity, clipped to the game area (and to a strip's window), then the tap
+// labels and the simulated ads on top. It knows nothing of windows or events, so it serves the
+// window, the screenshots and the benchmark alike.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/draw/draw_list.h"
+#include "frontends/window/letterbox.h"
+
+namespace fd::window {
+
+inline constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// Breaks a simple polygon (convex or not, either winding) into triangles by ear clipping.
+// Returns indices into the points, three per triangle. Repeated points and a closing point
+// equal to the first are allowed.
+std::vector<int> Triangulate(const std::vector<engine::Point>& points);
+
+class Painter {
+  public:
+    explicit Painter(SDL_Renderer* renderer);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Where the game area lies in the renderer's output, in output pixels.
+    void SetLetterbox(const Letterbox& box) { box_ = box; }
+    const Letterbox& Box() const { return box_; }
+
+    // Starts a frame: the whole output black (the bars), the game area black too.
+    void Clear();
+    // The items in list order; the tap labels over them when `labels` is set.
+    void Paint(const engine::DrawList& list, bool labels);
+    // The simulated banner: a bar of that size (reference units) at the bottom or the top.
+    void PaintBanner(float width, float height, bool top);
+    // The simulated rewarded video: a dark full-screen overlay with a countdown.
+    void PaintVideo(double secondsLeft);
+    // Ends a frame: the clip rectangle is lifted and unused text textures are let go.
+    void Finish();
+
+    void Item(const engine::DrawItem& item);
+
+  private:
+    struct TextKey {
+        std::string text;
+        int px;
+        bool bold;
+        int align;
+        auto operator<=>(const TextKey&) const = default;
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    void SetClip(const engine::DrawItem& item);
+    bool ClipEmpty() const { return clip_.w <= 0 || clip_.h <= 0; }
+    void FillRect(float x, float y, float w, float h, float r, SDL_Color c);
+    void RectOutline(float x, float y, float w, float h, float r, float width, SDL_Color c);
+    void FillCircle(float cx, float cy, float r, SDL_Color c);
+    void CircleOutline(float cx, float cy, float r, float width, SDL_Color c);
+    void Polyline(const std::vector<engine::Point>& points, float width, SDL_Color c);
+    void FillPoly(const std::vector<engine::Point>& points, SDL_Color c);
+    // Unlike the shapes above (output pixels), text is placed and sized in reference units.
+    void Text(const std::string& text, float x, float y, float size, int align, bool bold,
+              SDL_Color c);
+
+    // Geometry helpers, all in output pixels.
+    void RoundedPath(float x, float y, float w, float h, float r, int segments);
+    int CornerSegments(float r) const;
+    int CircleSegments(float r) const;
+    void Fan(SDL_FPoint centre, SDL_Color c);  // over path_
+    void Ring(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner,
+              SDL_Color c);
+    void Submit(SDL_Color c);
+    // Opaque colours are copied rather than blended, which the software renderer does faster.
+    void BlendFor(SDL_Color c);
+
+    TTF_Font* Font(int px, bool bold);
+    const TextEntry* TextTexture(const std::string& text, int px, bool bold, int align);
+
+    SDL_Renderer* renderer_;
+    Letterbox box_;
+    SDL_Rect clip_{};
+    bool clipSet_ = false;
+    SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_FPoint> path_, path2_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<TextKey, TextEntry> texts_;
+    std::uint64_t frame_ = 0;
+    bool ttf_ = false;
+    bool fontWarned_ = false;
+};
+
+}  // namespace fd::window

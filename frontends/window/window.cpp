@@ -1,0 +1,353 @@
+#include "frontends/window/window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "engine/draw/draw_list.h"
+#include "frontends/window/audio.h"
+#include "frontends/window/letterbox.h"
+#include "frontends/window/painter.h"
+
+namespace fd::window {
+
+namespace {
+
+constexpr int kDefaultWidth = 540;
+constexpr int kDefaultHeight = 960;
+constexpr double kMaxStep = 0.1;  // a stall (a dragged window, a debugger) is one short step
+
+struct Size {
+    int w, h;
+};
+
+Size ParseSize(const std::string& text) {
+    Size s{kDefaultWidth, kDefaultHeight};
+    if (text.empty()) return s;
+    std::istringstream in(text);
+    char x = 0;
+    Size parsed{0, 0};
+    if (in >> parsed.w >> x >> parsed.h && x == 'x' && parsed.w > 0 && parsed.h > 0) s = parsed;
+    return s;
+}
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// What goes on screen each frame: the game, its labels, then the simulated ads over it.
+void DrawFrame(Painter& painter, const WindowSetup& s, bool labels) {
+    painter.Clear();
+    painter.Paint(engine::BuildDrawList(s.engine), labels);
+    if (s.banner.Visible()) {
+        const fd::AdSize size = s.banner.Size();
+        const float k =
+            engine::kReferenceWidth / static_cast<float>(std::max(1, s.banner.ScreenWidth()));
+        painter.PaintBanner(static_cast<float>(size.width) * k, static_cast<float>(size.height) * k,
+                            s.banner.Position() == fd::AdPosition::Top);
+    }
+    if (s.video.Playing()) painter.PaintVideo(s.video.SecondsLeft());
+    painter.Finish();
+}
+
+// The banner's bar in reference units, for taps that land on it.
+bool OnBanner(const WindowSetup& s, engine::Point p) {
+    if (!s.banner.Visible()) return false;
+    const float k =
+        engine::kReferenceWidth / static_cast<float>(std::max(1, s.banner.ScreenWidth()));
+    const float h = static_cast<float>(s.banner.Size().height) * k;
+    if (s.banner.Position() == fd::AdPosition::Top) return p.y < h;
+    return p.y >= engine::kReferenceHeight - h;
+}
+
+// A software renderer drawing into a plain surface: needs neither a display nor a GPU.
+class Offscreen {
+  public:
+    explicit Offscreen(Size size) {
+        // No window is ever opened; the offscreen driver keeps SDL from looking for a display.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SDL_InitSubSystem(
+            SDL_INIT_VIDEO);  // not needed by the software renderer; a failure is fine
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (renderer_) painter_ = std::make_unique<Painter>(renderer_);
+        if (painter_) painter_->SetLetterbox(FitPortrait(size.w, size.h));
+    }
+    ~Offscreen() {
+        painter_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        SDL_Quit();
+    }
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+
+    bool Ok() const { return painter_ != nullptr; }
+    Painter& Paint() { return *painter_; }
+    SDL_Renderer* Renderer() const { return renderer_; }
+    SDL_Surface* Surface() const { return surface_; }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Painter> painter_;
+};
+
+int RunScreenshot(const WindowSetup& s) {
+    Offscreen off(ParseSize(s.size));
+    if (!off.Ok()) {
+        std::cerr << "fourdoors: cannot render off screen: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    headless::Driver driver(s.engine, s.hooks);
+    if (!s.script.empty()) {
+        std::ifstream in(s.script);
+        if (!in) {
+            std::cerr << "fourdoors: cannot read the script " << s.script << "\n";
+            return 1;
+        }
+        std::string line;
+        int number = 0;
+        while (!driver.Finished() && std::getline(in, line)) {
+            ++number;
+            const std::string cmd = Trim(line);
+            if (cmd.empty() || cmd[0] == '#') continue;
+            const std::string answer = driver.Execute(cmd);
+            std::cout << answer << "\n";
+            if (answer.rfind("error:", 0) == 0)
+                std::cerr << "fourdoors: " << s.script << ":" << number << ": " << cmd << ": "
+                          << answer << "\n";
+        }
+        std::cout << std::flush;
+    }
+    const auto frames = static_cast<long>(std::llround(s.after / headless::Driver::kFrameSeconds));
+    for (long i = 0; i < frames && !s.engine.HasQuit(); ++i) {
+        s.engine.Frame(headless::Driver::kFrameSeconds);
+        s.engine.TakeSoundEvents();
+    }
+    DrawFrame(off.Paint(), s, true);
+    SDL_RenderFlush(off.Renderer());
+    if (IMG_SavePNG(off.Surface(), s.screenshot.c_str()) != 0) {
+        std::cerr << "fourdoors: cannot write " << s.screenshot << ": " << IMG_GetError() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int RunBench(const WindowSetup& s) {
+    Offscreen off(
+        {static_cast<int>(engine::kReferenceWidth), static_cast<int>(engine::kReferenceHeight)});
+    if (!off.Ok()) {
+        std::cerr << "fourdoors: cannot render off screen: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    // Every object shown: the most the scene can ever put on screen at once.
+    for (auto* obj : s.engine.Current().InTreeOrder()) obj->SetActive(true);
+    auto frame = [&] {
+        const engine::DrawList list = engine::BuildDrawList(s.engine);
+        off.Paint().Clear();
+        off.Paint().Paint(list, true);
+        off.Paint().Finish();
+        SDL_RenderFlush(off.Renderer());
+        return list.items.size();
+    };
+    const std::size_t items = frame();  // fills the font and text caches
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < s.benchFrames; ++i) frame();
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
+    std::printf("frame: %.3f ms\n", spent.count() / s.benchFrames);
+    std::fprintf(stderr,
+                 "fourdoors: %d frames of %s, %zu draw items, 1080x1920, software renderer\n",
+                 s.benchFrames, s.engine.Current().Name().c_str(), items);
+    return 0;
+}
+
+bool HaveDisplay() {
+    if (std::getenv("SDL_VIDEODRIVER")) return true;  // the user chose a driver; let SDL try it
+#ifdef __linux__
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+#else
+    return true;
+#endif
+}
+
+int NoDisplay(const std::string& why) {
+    std::cerr << "fourdoors: cannot open a window (" << why
+              << "); use --headless, or --screenshot FILE --after S\n";
+    return 1;
+}
+
+// The window size: the requested one, made smaller to fit the screen, keeping its shape.
+Size FitScreen(Size want) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return want;
+    const double k = std::min({1.0, 0.95 * usable.w / want.w, 0.95 * usable.h / want.h});
+    return {std::max(1, static_cast<int>(want.w * k)), std::max(1, static_cast<int>(want.h * k))};
+}
+
+class Window {
+  public:
+    explicit Window(const WindowSetup& s) : s_(s) {}
+    ~Window() {
+        audio_.Close();
+        painter_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    int Run() {
+        if (!HaveDisplay()) return NoDisplay("no DISPLAY or WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch is a tap once, not twice
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return NoDisplay(SDL_GetError());
+        const Size size = FitScreen(ParseSize(s_.size));
+        window_ = SDL_CreateWindow("Four Doors", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return NoDisplay(SDL_GetError());
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            std::cerr << "fourdoors: cannot draw in the window: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        SDL_RendererInfo info;
+        vsync_ =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+            period_ = 1.0 / mode.refresh_rate;
+        painter_ = std::make_unique<Painter>(renderer_);
+        audio_.Open();
+
+        const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        while (running_) {
+            const Uint64 start = SDL_GetPerformanceCounter();
+            Events();
+            if (!running_) break;
+            const double dt = std::min(static_cast<double>(start - last) / ticks, kMaxStep);
+            last = start;
+            s_.engine.Frame(dt);
+            for (const auto& e : s_.engine.TakeSoundEvents())
+                if (e.sound) audio_.Play(*e.sound);
+            if (s_.engine.HasQuit()) break;
+            Draw();
+            Pace(start, ticks);
+        }
+        return 0;
+    }
+
+  private:
+    void Events() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    running_ = false;
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                        Back();
+                    else if (e.key.keysym.sym == SDLK_F1)
+                        labels_ = !labels_;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                        Tap(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    break;
+                case SDL_FINGERDOWN: {
+                    int w = 0, h = 0;
+                    SDL_GetWindowSize(window_, &w, &h);
+                    Tap(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+
+    // A point in window coordinates (which differ from pixels on a high-DPI screen).
+    void Tap(float wx, float wy) {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        if (ww <= 0 || wh <= 0) return;
+        const auto ref =
+            ToReference(FitPortrait(pw, ph), wx * static_cast<float>(pw) / static_cast<float>(ww),
+                        wy * static_cast<float>(ph) / static_cast<float>(wh));
+        if (!ref) return;  // in a bar
+        // The simulated ads lie over the game and take the taps that land on them.
+        if (s_.video.Playing()) {
+            s_.video.Click();
+            return;
+        }
+        if (OnBanner(s_, *ref)) return;
+        s_.engine.QueueTap(ref->x, ref->y);
+    }
+
+    void Back() {
+        if (!s_.video.Playing()) s_.engine.QueueBackKey();
+    }
+
+    void Draw() {
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        painter_->SetLetterbox(FitPortrait(pw, ph));
+        DrawFrame(*painter_, s_, labels_);
+        SDL_RenderPresent(renderer_);
+    }
+
+    // With vsync the present above has waited for the screen. Without it (or while the window
+    // is minimised and vsync does not wait), sleep to the display's period ourselves.
+    void Pace(Uint64 start, double ticks) {
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks;
+        const bool hidden =
+            SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
+        if (vsync_ && !hidden && spent > period_ / 2) return;
+        const double rest = period_ - spent;
+        if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
+    }
+
+    const WindowSetup& s_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Painter> painter_;
+    Audio audio_;
+    bool running_ = true;
+    bool labels_ = true;
+    bool vsync_ = false;
+    double period_ = 1.0 / 60;
+};
+
+}  // namespace
+
+int Run(const WindowSetup& setup) {
+    if (setup.benchFrames > 0) return RunBench(setup);
+    if (!setup.screenshot.empty()) return RunScreenshot(setup);
+    Window window(setup);
+    return window.Run();
+}
+
+}  // namespace fd::window

@@ -1,0 +1,159 @@
+#include "frontends/window/painter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace fd::window {
+namespace {
+
+using engine::DrawItem;
+using engine::Point;
+
+float Area(Point a, Point b, Point c) {
+    return ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+}
+
+bool Covered(const std::vector<Point>& pts, const std::vector<int>& tri, Point p) {
+    for (std::size_t i = 0; i < tri.size(); i += 3) {
+        const Point a = pts[static_cast<std::size_t>(tri[i])];
+        const Point b = pts[static_cast<std::size_t>(tri[i + 1])];
+        const Point c = pts[static_cast<std::size_t>(tri[i + 2])];
+        const float d1 = Area(a, b, p), d2 = Area(b, c, p), d3 = Area(c, a, p);
+        if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
+    }
+    return false;
+}
+
+struct PolyCase {
+    const char* name;
+    std::vector<Point> points;
+    float area;
+    std::vector<Point> inside, outside;
+};
+
+TEST(Triangulate, CoversExactlyThePolygon) {
+    const std::vector<Point> L{{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}};
+    std::vector<Point> reversedL(L.rbegin(), L.rend());
+    std::vector<Point> closedL = L;
+    closedL.push_back(L.front());
+    const PolyCase cases[] = {
+        {"triangle", {{0, 0}, {10, 0}, {0, 10}}, 50, {{2, 2}}, {{8, 8}}},
+        {"square with a repeated point",
+         {{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}},
+         100,
+         {{5, 5}},
+         {{11, 5}}},
+        {"L", L, 500, {{5, 25}, {25, 5}}, {{20, 20}, {12, 12}}},
+        {"L the other way round", reversedL, 500, {{5, 25}, {25, 5}}, {{20, 20}}},
+        {"L closed", closedL, 500, {{5, 25}}, {{20, 20}}},
+        {"arrow",
+         {{0, 10}, {20, 10}, {20, 0}, {40, 20}, {20, 40}, {20, 30}, {0, 30}},
+         800,
+         {{5, 20}, {35, 20}},
+         {{30, 5}, {30, 35}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tri = Triangulate(c.points);
+        ASSERT_EQ(tri.size() % 3, 0u);
+        float sum = 0;
+        for (std::size_t i = 0; i < tri.size(); i += 3)
+            sum += std::abs(Area(c.points[static_cast<std::size_t>(tri[i])],
+                                 c.points[static_cast<std::size_t>(tri[i + 1])],
+                                 c.points[static_cast<std::size_t>(tri[i + 2])]));
+        EXPECT_NEAR(sum, c.area, 1e-3);
+        for (const auto& p : c.inside) EXPECT_TRUE(Covered(c.points, tri, p)) << p.x << "," << p.y;
+        for (const auto& p : c.outside)
+            EXPECT_FALSE(Covered(c.points, tri, p)) << p.x << "," << p.y;
+    }
+}
+
+TEST(Triangulate, TooFewPointsGiveNothing) {
+    EXPECT_TRUE(Triangulate({}).empty());
+    EXPECT_TRUE(Triangulate({{0, 0}, {1, 1}}).empty());
+    EXPECT_TRUE(Triangulate({{0, 0}, {1, 1}, {0, 0}}).empty());
+}
+
+// Paints onto a 108 x 192 surface: one output pixel is ten reference units.
+class PainterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 108, 192, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+        painter_ = std::make_unique<Painter>(renderer_);
+        painter_->SetLetterbox(FitPortrait(108, 192));
+    }
+    void TearDown() override {
+        painter_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    void Paint(const engine::DrawList& list) {
+        painter_->Clear();
+        painter_->Paint(list, false);
+        painter_->Finish();
+        SDL_RenderFlush(renderer_);
+    }
+    engine::Color At(int x, int y) const {
+        const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return {p[0], p[1], p[2], 255};
+    }
+    static DrawItem Rect(float x, float y, float w, float h, engine::Color c) {
+        DrawItem d;
+        d.kind = DrawItem::Kind::Rect;
+        d.x = x, d.y = y, d.w = w, d.h = h;
+        d.color = c;
+        return d;
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Painter> painter_;
+};
+
+TEST_F(PainterTest, LaterItemsBlendOverEarlierOnes) {
+    engine::DrawList list;
+    list.items.push_back(Rect(0, 0, 1080, 1920, {0, 0, 255, 255}));
+    list.items.push_back(Rect(0, 0, 540, 1920, {255, 0, 0, 128}));
+    Paint(list);
+    const auto half = At(20, 100), blue = At(80, 100);
+    EXPECT_NEAR(half.r, 128, 3);
+    EXPECT_NEAR(half.b, 127, 3);
+    EXPECT_EQ(blue, (engine::Color{0, 0, 255, 255}));
+}
+
+TEST_F(PainterTest, ClippedItemsStayInsideTheirWindow) {
+    engine::DrawList list;
+    DrawItem d = Rect(0, 0, 1080, 1920, {0, 255, 0, 255});
+    d.clipped = true;
+    d.clip = {200, 300, 400, 500};
+    list.items.push_back(d);
+    Paint(list);
+    EXPECT_EQ(At(40, 55), (engine::Color{0, 255, 0, 255}));
+    for (auto [x, y] : {std::pair{15, 55}, {65, 55}, {40, 25}, {40, 85}})
+        EXPECT_EQ(At(x, y), (engine::Color{0, 0, 0, 255})) << x << "," << y;
+}
+
+TEST_F(PainterTest, OutlinesAreHollowAndRoundedCornersCut) {
+    engine::DrawList list;
+    DrawItem ring;
+    ring.kind = DrawItem::Kind::CircleOutline;
+    ring.x = 540, ring.y = 500, ring.r = 300, ring.width = 60;
+    ring.color = {255, 255, 255, 255};
+    list.items.push_back(ring);
+    DrawItem round = Rect(100, 1000, 800, 800, {255, 255, 0, 255});
+    round.r = 400;  // a circle
+    list.items.push_back(round);
+    Paint(list);
+    EXPECT_EQ(At(54 + 30, 50), (engine::Color{255, 255, 255, 255}));  // on the ring
+    EXPECT_EQ(At(54, 50), (engine::Color{0, 0, 0, 255}));             // its hollow middle
+    EXPECT_EQ(At(50, 140), (engine::Color{255, 255, 0, 255}));
+    EXPECT_EQ(At(12, 102), (engine::Color{0, 0, 0, 255}));  // the cut corner
+}
+
+}  // namespace
+}  // namespace fd::window
