@@ -1,8 +1,37 @@
 #include "frontends/window/audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <iostream>
 
 namespace fd::window {
+
+namespace {
+
+// Sound libraries below SDL print their own complaints when there is no sound card. While the
+// device is looked for, stderr goes to /dev/null; our single line says what happened.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+}  // namespace
 
 Audio::~Audio() {
     Close();
@@ -14,7 +43,12 @@ void Audio::Close() {
 }
 
 bool Audio::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int init = 0;
+    {
+        QuietStderr quiet;
+        init = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (init != 0) {
         std::cerr << "fourdoors: no audio (" << SDL_GetError() << "); playing without sound\n";
         return false;
     }
@@ -26,7 +60,10 @@ bool Audio::Open() {
     want.callback = &Audio::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    {
+        QuietStderr quiet;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    }
     if (device_ == 0) {
         std::cerr << "fourdoors: no audio device (" << SDL_GetError()
                   << "); playing without sound\n";
