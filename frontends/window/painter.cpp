@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <numbers>
+#include <optional>
 
 namespace fd::window {
 
@@ -253,8 +254,7 @@ void Painter::FillRect(float x, float y, float w, float h, float r, SDL_Color c)
         SDL_RenderFillRectF(renderer_, &rect);
         return;
     }
-    RoundedPath(x, y, w, h, r, CornerSegments(r));
-    Fan({x + w / 2, y + h / 2}, c);
+    Spans({x, y, w, h, r}, std::nullopt, c);
 }
 
 void Painter::RectOutline(float x, float y, float w, float h, float r, float width, SDL_Color c) {
@@ -262,38 +262,20 @@ void Painter::RectOutline(float x, float y, float w, float h, float r, float wid
     // The stroke is centred on the frame's edge.
     const float hw = width / 2;
     r = std::min({r, w / 2, h / 2});
-    const int segs = CornerSegments(r + hw);
-    const float outerR = r > 0 ? r + hw : 0;
-    RoundedPath(x - hw, y - hw, w + width, h + width, outerR, segs);
-    path2_ = path_;
-    const float iw = std::max(0.0f, w - width), ih = std::max(0.0f, h - width);
-    RoundedPath(x + hw, y + hw, iw, ih, std::max(0.0f, r - hw), segs);
-    Ring(path2_, path_, c);
+    const Rounded outer{x - hw, y - hw, w + width, h + width, r > 0 ? r + hw : 0};
+    const Rounded inner{x + hw, y + hw, w - width, h - width, std::max(0.0f, r - hw)};
+    Spans(outer, inner, c);
 }
 
 void Painter::FillCircle(float cx, float cy, float r, SDL_Color c) {
     if (r <= 0 || c.a == 0) return;
-    const int n = CircleSegments(r);
-    path_.clear();
-    for (int i = 0; i < n; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-        path_.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    Fan({cx, cy}, c);
+    Spans({cx - r, cy - r, 2 * r, 2 * r, r}, std::nullopt, c);
 }
 
 void Painter::CircleOutline(float cx, float cy, float r, float width, SDL_Color c) {
     if (r <= 0 || c.a == 0) return;
-    const float ro = r + width / 2, ri = std::max(0.0f, r - width / 2);
-    const int n = CircleSegments(ro);
-    path_.clear();
-    path2_.clear();
-    for (int i = 0; i < n; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-        path2_.push_back({cx + ro * std::cos(a), cy + ro * std::sin(a)});
-        path_.push_back({cx + ri * std::cos(a), cy + ri * std::sin(a)});
-    }
-    Ring(path2_, path_, c);
+    const float ro = r + width / 2, ri = r - width / 2;
+    Spans({cx - ro, cy - ro, 2 * ro, 2 * ro, ro}, Rounded{cx - ri, cy - ri, 2 * ri, 2 * ri, ri}, c);
 }
 
 void Painter::Polyline(const std::vector<Point>& pts, float width, SDL_Color c) {
@@ -360,55 +342,44 @@ void Painter::Text(const std::string& text, float x, float y, float size, int al
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
 }
 
-void Painter::RoundedPath(float x, float y, float w, float h, float r, int segments) {
-    path_.clear();
-    // Corners clockwise on screen (y down): top right, bottom right, bottom left, top left.
-    const float cx[4] = {x + w - r, x + w - r, x + r, x + r};
-    const float cy[4] = {y + r, y + h - r, y + h - r, y + r};
-    for (int k = 0; k < 4; ++k) {
-        const float start = -kPi / 2 + static_cast<float>(k) * kPi / 2;
-        for (int i = 0; i <= segments; ++i) {
-            const float a = start + kPi / 2 * static_cast<float>(i) / static_cast<float>(segments);
-            path_.push_back({cx[k] + r * std::cos(a), cy[k] + r * std::sin(a)});
-        }
-    }
+bool Painter::Rounded::Span(float yc, float& x0, float& x1) const {
+    if (w <= 0 || h <= 0 || yc < y || yc >= y + h) return false;
+    const float rr = std::min({r, w / 2, h / 2});
+    float inset = 0;
+    const float dy = yc < y + rr ? y + rr - yc : yc > y + h - rr ? yc - (y + h - rr) : 0;
+    if (dy > 0) inset = rr - std::sqrt(std::max(0.0f, rr * rr - dy * dy));
+    x0 = x + inset;
+    x1 = x + w - inset;
+    return x1 > x0;
 }
 
-int Painter::CornerSegments(float r) const {
-    return std::clamp(static_cast<int>(r / 2), 2, 24);
+void Painter::Spans(const Rounded& outer, std::optional<Rounded> inner, SDL_Color c) {
+    // One rectangle per pixel row: exact edges, no overlaps (so translucent fills blend once),
+    // and far cheaper for the software renderer than thin fan triangles.
+    rects_.clear();
+    const int top = static_cast<int>(std::floor(std::max(outer.y, box_.y)));
+    const int bottom = static_cast<int>(std::ceil(std::min(outer.y + outer.h, box_.y + box_.h)));
+    for (int row = top; row < bottom; ++row) {
+        const float yc = static_cast<float>(row) + 0.5f;
+        float a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+        if (!outer.Span(yc, a0, a1)) continue;
+        const float fy = static_cast<float>(row);
+        if (inner && inner->Span(yc, b0, b1) && b0 < a1 && b1 > a0) {
+            if (b0 > a0) rects_.push_back({a0, fy, b0 - a0, 1});
+            if (a1 > b1) rects_.push_back({b1, fy, a1 - b1, 1});
+        } else {
+            rects_.push_back({a0, fy, a1 - a0, 1});
+        }
+    }
+    if (rects_.empty()) return;
+    BlendFor(c);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 int Painter::CircleSegments(float r) const {
     // About three pixels per segment along the edge.
     return std::clamp(static_cast<int>(2 * kPi * r / 3), 12, 360);
-}
-
-void Painter::Fan(SDL_FPoint centre, SDL_Color c) {
-    const int n = static_cast<int>(path_.size());
-    if (n < 3) return;
-    vertices_.clear();
-    indices_.clear();
-    vertices_.push_back({centre, c, {0, 0}});
-    for (const auto& p : path_) vertices_.push_back({p, c, {0, 0}});
-    for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
-    Submit(c);
-}
-
-void Painter::Ring(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner,
-                   SDL_Color c) {
-    const int n = static_cast<int>(std::min(outer.size(), inner.size()));
-    if (n < 2) return;
-    vertices_.clear();
-    indices_.clear();
-    for (int i = 0; i < n; ++i) {
-        vertices_.push_back({outer[static_cast<std::size_t>(i)], c, {0, 0}});
-        vertices_.push_back({inner[static_cast<std::size_t>(i)], c, {0, 0}});
-    }
-    for (int i = 0; i < n; ++i) {
-        const int o0 = 2 * i, i0 = 2 * i + 1, o1 = 2 * ((i + 1) % n), i1 = o1 + 1;
-        indices_.insert(indices_.end(), {o0, o1, i1, o0, i1, i0});
-    }
-    Submit(c);
 }
 
 void Painter::BlendFor(SDL_Color c) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -76,13 +77,15 @@ class Painter {
     void Text(const std::string& text, float x, float y, float size, int align, bool bold,
               SDL_Color c);
 
-    // Geometry helpers, all in output pixels.
-    void RoundedPath(float x, float y, float w, float h, float r, int segments);
-    int CornerSegments(float r) const;
+    // A rounded rectangle in output pixels (a circle when r is half of w and h).
+    struct Rounded {
+        float x, y, w, h, r;
+        // Where the horizontal line at height yc crosses it.
+        bool Span(float yc, float& x0, float& x1) const;
+    };
+    // Fills the outer shape, less the inner one when given, row by row.
+    void Spans(const Rounded& outer, std::optional<Rounded> inner, SDL_Color c);
     int CircleSegments(float r) const;
-    void Fan(SDL_FPoint centre, SDL_Color c);  // over path_
-    void Ring(const std::vector<SDL_FPoint>& outer, const std::vector<SDL_FPoint>& inner,
-              SDL_Color c);
     void Submit(SDL_Color c);
     // Opaque colours are copied rather than blended, which the software renderer does faster.
     void BlendFor(SDL_Color c);
@@ -95,7 +98,7 @@ class Painter {
     SDL_Rect clip_{};
     bool clipSet_ = false;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
-    std::vector<SDL_FPoint> path_, path2_;
+    std::vector<SDL_FRect> rects_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
