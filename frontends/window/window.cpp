@@ -46,10 +46,28 @@ std::string Trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
+// Labels only of the tap areas a tap would reach now: not of those under a panel or cover.
+void KeepReachableLabels(const engine::Engine& engine, engine::DrawList& list) {
+    std::erase_if(list.labels, [&engine](const engine::LabelItem& l) {
+        const engine::Object* hit = engine.HitTest(l.x + l.w / 2, l.y + l.h / 2);
+        if (!hit || !hit->Def().tap || hit->Def().label != l.text) return true;
+        const auto f = engine.WorldFrame(*hit);
+        return std::abs(f.x - l.x) > 0.5f || std::abs(f.y - l.y) > 0.5f;
+    });
+}
+
+// The game's own picture: its draw list, and its labels when they are on.
+std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool labels) {
+    engine::DrawList list = engine::BuildDrawList(engine);
+    if (labels) KeepReachableLabels(engine, list);
+    painter.Clear();
+    painter.Paint(list, labels);
+    return list.items.size();
+}
+
 // What goes on screen each frame: the game, its labels, then the simulated ads over it.
 void DrawFrame(Painter& painter, const WindowSetup& s, bool labels) {
-    painter.Clear();
-    painter.Paint(engine::BuildDrawList(s.engine), labels);
+    PaintGame(painter, s.engine, labels);
     if (s.banner.Visible()) {
         const fd::AdSize size = s.banner.Size();
         const float k =
@@ -155,12 +173,10 @@ int RunBench(const WindowSetup& s) {
     // Every object shown: the most the scene can ever put on screen at once.
     for (auto* obj : s.engine.Current().InTreeOrder()) obj->SetActive(true);
     auto frame = [&] {
-        const engine::DrawList list = engine::BuildDrawList(s.engine);
-        off.Paint().Clear();
-        off.Paint().Paint(list, true);
+        const std::size_t items = PaintGame(off.Paint(), s.engine, true);
         off.Paint().Finish();
         SDL_RenderFlush(off.Renderer());
-        return list.items.size();
+        return items;
     };
     const std::size_t items = frame();  // fills the font and text caches
     const auto start = std::chrono::steady_clock::now();

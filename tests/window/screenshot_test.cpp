@@ -172,6 +172,20 @@ TEST_F(ScreenshotTest, TextIsDrawnCentredOnItsAnchor) {
     EXPECT_NEAR(static_cast<double>(sy) / n, 400, 12);
 }
 
+TEST_F(ScreenshotTest, LabelsShowOnlyWhereATapWouldReach) {
+    const Picture pic(Shot("labels", 0));
+    ASSERT_TRUE(pic.Ok());
+    // Each label's outline crosses the row through its middle near x = 80; the second tap
+    // area lies under an invisible cover, so a tap would not reach it.
+    auto outlined = [&](float ry) {
+        for (int x = 36; x <= 44; ++x)
+            if (!Near(pic.Pixel(x, static_cast<int>(ry / 2)), kBack, 4)) return true;
+        return false;
+    };
+    EXPECT_TRUE(outlined(950));
+    EXPECT_FALSE(outlined(1100));
+}
+
 TEST_F(ScreenshotTest, FadeHalfWayLiesBetweenItsStartAndEnd) {
     const fs::path files[] = {Shot("start", 0), Shot("half", 1.0), Shot("end", 2.5)};
     std::vector<int> grey;
