@@ -5,15 +5,6 @@
 
 namespace fd::game {
 
-namespace {
-
-// Selected: highlighted in its slot; a second tap opens its close-up.
-constexpr int kHeld = 1;
-constexpr int kSelected = 2;
-constexpr int kCloseUp = 3;
-
-}  // namespace
-
 UiRect* ItemScript::SlotStrip(int slot) const {
     const std::array<UiRect*, 5> strips{ItemBox01, ItemBox02, ItemBox03, ItemBox04, ItemBox05};
     return slot >= 1 && slot <= 5 ? strips[static_cast<std::size_t>(slot - 1)] : nullptr;
@@ -46,8 +37,7 @@ void ItemScript::OpenCloseUp(int& item) {
     Hide(MenuButton);
     if (OpensWithSound(item)) Show(WinOpenOtoObject);
     // The lens' first look shows the shadow clue.
-    if (&item == &RenzToru && KageHintoMita == 0)
-        Milestone(Prefs()).Set(KageHintoMita, 1).Flush();
+    if (&item == &RenzToru && KageHintoMita == 0) Milestone(Prefs()).Set(KageHintoMita, 1).Flush();
 }
 
 SceneObject* ItemScript::CloseUpOf(const int& item) const {
@@ -69,7 +59,7 @@ SceneObject* ItemScript::CloseUpOf(const int& item) const {
 }
 
 bool ItemScript::OpensWithSound(const int& item) {
-    const int* silent[] = {&KyubanToru, &KeyToru,    &YaToHimoToru, &PaperToru01,
+    const int* silent[] = {&KyubanToru, &KeyToru,   &YaToHimoToru, &PaperToru01,
                            &GakufuToru, &MikanToru, &RenzToru};
     for (const int* s : silent)
         if (s == &item) return false;
@@ -101,9 +91,10 @@ void ItemScript::ItemUpAllFalse() {
 
 void ItemScript::UpItemFalse() {
     for (SceneObject* up :
-         {UpKyuban, UpPaper01, UpPaper02, UpPotachi01, UpPotachi02, UpFrisbee01, UpFrisbee02,
-          UpFrisbee03, UpMikanFrisbee01, UpMikanFrisbee02, UpKey, UpJyabara01, UpJyabara02,
-          UpJyabara03, UpGakufu, UpRenz, UpHimoToYa, UpKyubanToHimoToYa, UpMikan, UpButton01,
+         {UpKyuban,    UpPaper01,   UpPaper02,          UpPotachi01,      UpPotachi02,
+          UpFrisbee01, UpFrisbee02, UpFrisbee03,        UpMikanFrisbee01, UpMikanFrisbee02,
+          UpKey,       UpJyabara01, UpJyabara02,        UpJyabara03,      UpGakufu,
+          UpRenz,      UpHimoToYa,  UpKyubanToHimoToYa, UpMikan,          UpButton01,
           UpButton02})
         Hide(up);
     UraOmote = 0;
@@ -167,6 +158,29 @@ const ComponentType& ItemScript::Type() {
             .Op("ItemTotteruKa", &S::ItemTotteruKa)
             .Op("ItemUpAllFalse", &S::ItemUpAllFalse)
             .Op("UpItemFalse", &S::UpItemFalse)
+            .Op("PotachiToruButtonClick", &S::PotachiToruButtonClick)
+            .Op("YaToHimoToruButtonClick", &S::YaToHimoToruButtonClick)
+            .Op("PaperToruButtonClick", &S::PaperToruButtonClick)
+            .Op("KeyToruButtonClick", &S::KeyToruButtonClick)
+            .Op("ButtonToruButtonClick", &S::ButtonToruButtonClick)
+            .Op("GakufuToruButtonClick", &S::GakufuToruButtonClick)
+            .Op("FrisbeeToruButtonClick02", &S::FrisbeeToruButtonClick02)
+            .Op("MikanFrisbeeToruButtonClick", &S::MikanFrisbeeToruButtonClick)
+            .Op("KeySasuButtonClick", &S::KeySasuButtonClick)
+            .Op("FrisbeeButtonClick", &S::FrisbeeButtonClick)
+            .Op("SoutiButtonTukeruButtonClick", &S::SoutiButtonTukeruButtonClick)
+            .Op("MikanInButtonClick", &S::MikanInButtonClick)
+            .Op("PotachiEatButtonClick", &S::PotachiEatButtonClick)
+            .Op("PotachiUraOmoteButtonClick", &S::PotachiUraOmoteButtonClick)
+            .Op("FrisbeeUraOmoteButtonClick", &S::FrisbeeUraOmoteButtonClick)
+            .Op("MikanFrisbeeUraOmoteButtonClick", &S::MikanFrisbeeUraOmoteButtonClick)
+            .Op("ButtonUraOmoteButtonClick", &S::ButtonUraOmoteButtonClick)
+            .Op("FrisbeeBigButtonClick", &S::FrisbeeBigButtonClick)
+            .Op("FrisbeeMiddleButtonClick", &S::FrisbeeMiddleButtonClick)
+            .Op("FrisbeeSmallButtonClick", &S::FrisbeeSmallButtonClick)
+            .Op("PaperHirakeButtonClick", &S::PaperHirakeButtonClick)
+            .Op("YaToHimoToKyubanAwaseButtonClick", &S::YaToHimoToKyubanAwaseButtonClick)
+            .Op("JyabaraUpButtonClick", &S::JyabaraUpButtonClick)
             .Shared(ItemState::Shared());
     return type;
 }

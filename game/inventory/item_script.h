@@ -1,6 +1,7 @@
-// The five item slots: selecting, opening and closing close-ups. The same type sits behind the
-// slot bar, the close-ups, every pickup and use spot and every ring of the frisbee; all
-// instances share the item states.
+// The inventory: the five item slots (selecting, opening and closing close-ups), the pickups in
+// the rooms, the uses of a selected item on a spot and the actions inside close-ups. The same
+// type sits behind the slot bar, the close-ups, every pickup and use spot and every ring of the
+// frisbee; all instances share the item states.
 #pragma once
 
 #include "game/state/shared_state.h"
@@ -9,7 +10,14 @@
 namespace fd::game {
 
 class ItemScript : public Component, public ItemState {
-public:
+  public:
+    // Item state codes; only 0, 1 and 4 are ever stored.
+    static constexpr int kNotObtained = 0;
+    static constexpr int kHeld = 1;
+    static constexpr int kSelected = 2;  // highlighted: the item in hand
+    static constexpr int kCloseUp = 3;
+    static constexpr int kUsedUp = 4;
+
     UiRect* ItemBox01 = nullptr;
     UiRect* ItemBox02 = nullptr;
     UiRect* ItemBox03 = nullptr;
@@ -66,18 +74,51 @@ public:
     void ItemUpAllFalse();
     void UpItemFalse();
 
+    // Pickups (item_pickups.cpp).
+    void PotachiToruButtonClick();
+    void YaToHimoToruButtonClick();
+    void PaperToruButtonClick();
+    void KeyToruButtonClick();
+    void ButtonToruButtonClick();
+    void GakufuToruButtonClick();
+    void FrisbeeToruButtonClick02();
+    void MikanFrisbeeToruButtonClick();
+
+    // Uses of a selected item on a spot (item_actions.cpp).
+    void KeySasuButtonClick();
+    void FrisbeeButtonClick();
+    void SoutiButtonTukeruButtonClick();
+    void MikanInButtonClick();
+    void PotachiEatButtonClick();
+
+    // Close-up actions (item_actions.cpp).
+    void PotachiUraOmoteButtonClick();
+    void FrisbeeUraOmoteButtonClick();
+    void MikanFrisbeeUraOmoteButtonClick();
+    void ButtonUraOmoteButtonClick();
+    void FrisbeeBigButtonClick();
+    void FrisbeeMiddleButtonClick();
+    void FrisbeeSmallButtonClick();
+    void PaperHirakeButtonClick();
+    void YaToHimoToKyubanAwaseButtonClick();
+    void JyabaraUpButtonClick();
+
     static const ComponentType& Type();
 
-protected:
+  protected:
     UiRect* SlotStrip(int slot) const;
     // Puts an item's picture into its slot: plain or highlighted.
     void ShowInSlot(const int& item, float column);
 
-private:
+  private:
     void OnClickSlot(int slot);
     void OpenCloseUp(int& item);
     SceneObject* CloseUpOf(const int& item) const;
     static bool OpensWithSound(const int& item);
+    // Shows the other face of a two-faced close-up; true when it now shows the back.
+    bool TurnOver(SceneObject* front, SceneObject* back);
+    // One step of a frisbee ring, shown on this instance's ring strip.
+    void TurnRing(int& position, int& offset, int step);
 };
 
 }  // namespace fd::game
