@@ -63,16 +63,14 @@ void Engine::LoadNow(const std::string& name) {
     NoticeShownChanges();
 }
 
+// Every component's creation step, hidden or shown; a scene asked for here loads at the end
+// of the next frame.
 void Engine::RunCreationSteps() {
-    const std::uint64_t generation = generation_;
     for (Object* obj : scene_->InTreeOrder())
         for (auto& slot : obj->Components()) {
             if (slot->Started()) continue;
             slot->MarkStarted();
             slot->Instance().Start();
-            // A creation step that quits or asks for a scene still lets the others run;
-            // the load itself waits for the end of the frame.
-            if (generation != generation_) return;
         }
 }
 
