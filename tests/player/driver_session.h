@@ -1,0 +1,122 @@
+// Plays the game through its headless driver, as a script would: a fresh save folder (with a
+// prepared prefs.json if asked), every command written to one input file, the game run once
+// over it, and its answer lines read back, one per command.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fd::test {
+
+struct DriverOptions {
+    std::string prefs;                // written to prefs.json before the start; empty: none
+    std::string scene = "MainScene";  // --scene
+    std::vector<std::string> args;    // further options, such as "--platform android"
+};
+
+// A start from a prepared save file, exactly as the game would have written it.
+inline DriverOptions WithSave(std::string prefs) {
+    DriverOptions o;
+    o.prefs = std::move(prefs);
+    return o;
+}
+
+class DriverSession {
+public:
+    DriverSession() : DriverSession(DriverOptions{}) {}
+    explicit DriverSession(DriverOptions options) : options_(std::move(options)) {
+        static int sessions = 0;
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = test ? std::string(test->test_suite_name()) + "_" + test->name()
+                                : std::string("session");
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("fd_player_" + name + "_" + std::to_string(getpid()) + "_" +
+                std::to_string(++sessions));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(SaveDir());
+        if (!options_.prefs.empty()) std::ofstream(SaveDir() / "prefs.json") << options_.prefs;
+    }
+
+    ~DriverSession() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    DriverSession(const DriverSession&) = delete;
+    DriverSession& operator=(const DriverSession&) = delete;
+
+    // Queues one command and returns the index of its answer.
+    std::size_t Send(const std::string& command) {
+        // The driver gives no answer to blank lines and comments; they would shift every index.
+        if (command.empty() || command[0] == '#') ADD_FAILURE() << "not a command: " << command;
+        commands_.push_back(command);
+        return commands_.size() - 1;
+    }
+
+    // Starts the game and plays every queued command from the beginning.
+    void Run() {
+        const auto input = dir_ / "input.txt";
+        {
+            std::ofstream in(input);
+            for (const auto& c : commands_) in << c << "\n";
+        }
+        std::string cmd = std::string(FD_BINARY) + " --headless --scene " + options_.scene +
+                          " --save-dir " + Quoted(SaveDir());
+        for (const auto& a : options_.args) cmd += " " + a;
+        cmd += " < " + Quoted(input) + " 2> " + Quoted(dir_ / "stderr.txt");
+        answers_.clear();
+        FILE* out = popen(cmd.c_str(), "r");
+        ASSERT_NE(out, nullptr) << cmd;
+        std::string line;
+        char buf[8192];
+        while (fgets(buf, sizeof buf, out)) {
+            line += buf;
+            if (!line.empty() && line.back() == '\n') {
+                line.pop_back();
+                answers_.push_back(line);
+                line.clear();
+            }
+        }
+        if (!line.empty()) answers_.push_back(line);
+        const int status = pclose(out);
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The answer to the command at that index; empty when the game gave none.
+    const std::string& Answer(std::size_t i) const {
+        static const std::string none;
+        return i < answers_.size() ? answers_[i] : none;
+    }
+    const std::vector<std::string>& Answers() const { return answers_; }
+    int ExitCode() const { return exitCode_; }
+    std::string Stderr() const {
+        std::ifstream in(dir_ / "stderr.txt");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::filesystem::path SaveDir() const { return dir_ / "save"; }
+
+private:
+    static std::string Quoted(const std::filesystem::path& p) {
+        std::string q(1, '\'');
+        q += p.string();
+        q += '\'';
+        return q;
+    }
+
+    DriverOptions options_;
+    std::filesystem::path dir_;
+    std::vector<std::string> commands_;
+    std::vector<std::string> answers_;
+    int exitCode_ = -1;
+};
+
+}  // namespace fd::test
