@@ -10,6 +10,9 @@ using namespace fd::window::shots;
 // The doors' paint in content/MainScene/Hall.json.
 constexpr Rgb kRedDoor{0xc0, 0x39, 0x2b};
 constexpr Rgb kBlueDoor{0x2e, 0x6f, 0xd1};
+// In content/MainScene/Items.json: an empty slot, and the backing of a selected item's cell.
+constexpr Rgb kSlot{0x3a, 0x41, 0x58};
+constexpr Rgb kSelected{0xff, 0xe4, 0x5c};
 // The scene fades in from black for 0.8 s; a turn of the hall takes 0.7 s.
 constexpr double kFadeIn = 0.8, kTurn = 0.7;
 
@@ -39,6 +42,31 @@ TEST_F(GameScreenshotTest, OneTurnRightBringsTheBlueDoor) {
     const Picture pic(Shot("turned", kTurn + 0.05, "--script '" + script.string() + "'"));
     ASSERT_TRUE(pic.Ok());
     for (const auto& p : kDoorFace) EXPECT_TRUE(Looks(pic.Ref(p[0], p[1]), kBlueDoor));
+}
+
+TEST_F(GameScreenshotTest, SelectedItemShowsItsHighlightedCellInTheSlot) {
+    // The first slot holds the chips, as a saved game brings them back.
+    fs::create_directories(dir_ / "save");
+    std::ofstream(dir_ / "save" / "prefs.json") << R"({"PotachiToruSave": 1})";
+    struct Case {
+        const char* what;
+        const char* script;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {"held", "wait 1\n", kSlot},
+        {"selected", "wait 1\ntap ItemScript.OnClickItem01\n", kSelected},
+    };
+    // The slot's window is 150 units wide at (75, 1570) and shows one 110-unit cell; the
+    // selected cell's backing shows left of the chips, at cell point (9, 55).
+    const float k = 150.0f / 110;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path script = Script(c.script);
+        const Picture pic(Shot(c.what, 0.2, "--script '" + script.string() + "'"));
+        ASSERT_TRUE(pic.Ok());
+        EXPECT_TRUE(Looks(pic.Ref(75 + 9 * k, 1570 + 55 * k), c.want));
+    }
 }
 
 }  // namespace
