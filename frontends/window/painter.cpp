@@ -98,7 +98,13 @@ std::vector<int> Triangulate(const std::vector<Point>& in) {
     return out;
 }
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+Painter::Painter(SDL_Renderer* renderer, std::optional<PolygonFill> fill)
+    : renderer_(renderer), fill_(PolygonFill::Triangles) {
+    SDL_RendererInfo info;
+    if (fill)
+        fill_ = *fill;
+    else if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        fill_ = PolygonFill::Spans;
     ttf_ = TTF_Init() == 0;
     if (!ttf_) std::cerr << "fourdoors: no text (" << TTF_GetError() << ")\n";
 }
@@ -293,6 +299,28 @@ void Painter::Polyline(const std::vector<Point>& pts, float width, SDL_Color c) 
         vertices_.push_back({{x, y}, c, {0, 0}});
         return static_cast<int>(vertices_.size()) - 1;
     };
+    const bool closed = pts.front().x == pts.back().x && pts.front().y == pts.back().y;
+    if (fill_ == PolygonFill::Spans) {
+        rects_.clear();
+        std::vector<Point> quad(4);
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const Point a = pts[i], b = pts[i + 1];
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            const float len = std::hypot(dx, dy);
+            if (len < 1e-4f) continue;
+            const float nx = -dy / len * hw, ny = dx / len * hw;
+            quad = {{a.x + nx, a.y + ny},
+                    {b.x + nx, b.y + ny},
+                    {b.x - nx, b.y - ny},
+                    {a.x - nx, a.y - ny}};
+            AddPolygonRows(quad);
+        }
+        if (hw >= 1.5f)
+            for (std::size_t i = closed ? 0 : 1; i + 1 < pts.size(); ++i)
+                AddRoundedRows({pts[i].x - hw, pts[i].y - hw, 2 * hw, 2 * hw, hw}, std::nullopt);
+        FlushRows(c);
+        return;
+    }
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const Point a = pts[i], b = pts[i + 1];
         const float dx = b.x - a.x, dy = b.y - a.y;
@@ -304,7 +332,6 @@ void Painter::Polyline(const std::vector<Point>& pts, float width, SDL_Color c) 
         indices_.insert(indices_.end(), {v0, v1, v2, v0, v2, v3});
     }
     // Round joins where segments meet, so that thick bends have no notches.
-    const bool closed = pts.front().x == pts.back().x && pts.front().y == pts.back().y;
     if (hw >= 1.5f) {
         const int n = std::max(8, CircleSegments(hw) / 2);
         for (std::size_t i = closed ? 0 : 1; i + 1 < pts.size(); ++i) {
@@ -323,6 +350,12 @@ void Painter::Polyline(const std::vector<Point>& pts, float width, SDL_Color c) 
 
 void Painter::FillPoly(const std::vector<Point>& pts, SDL_Color c) {
     if (pts.size() < 3 || c.a == 0) return;
+    if (fill_ == PolygonFill::Spans) {
+        rects_.clear();
+        AddPolygonRows(pts);
+        FlushRows(c);
+        return;
+    }
     vertices_.clear();
     for (const auto& p : pts) vertices_.push_back({{p.x, p.y}, c, {0, 0}});
     indices_ = Triangulate(pts);
@@ -363,20 +396,60 @@ void Painter::Spans(const Rounded& outer, std::optional<Rounded> inner, SDL_Colo
     // One rectangle per pixel row: exact edges, no overlaps (so translucent fills blend once),
     // and far cheaper for the software renderer than thin fan triangles.
     rects_.clear();
-    const int top = static_cast<int>(std::floor(std::max(outer.y, box_.y)));
-    const int bottom = static_cast<int>(std::ceil(std::min(outer.y + outer.h, box_.y + box_.h)));
-    for (int row = top; row < bottom; ++row) {
+    AddRoundedRows(outer, inner);
+    FlushRows(c);
+}
+
+void Painter::RowRange(float top, float bottom, int& first, int& end) const {
+    // Rows whose centres lie inside, and inside the clip rectangle: nothing else is drawn.
+    first = std::max(static_cast<int>(std::ceil(top - 0.5f)), clip_.y);
+    end = std::min(static_cast<int>(std::ceil(bottom - 0.5f)), clip_.y + clip_.h);
+}
+
+void Painter::AddRow(int row, float x0, float x1) {
+    // Pixels whose centres lie inside the span.
+    const float a = std::ceil(x0 - 0.5f), b = std::ceil(x1 - 0.5f);
+    if (b > a) rects_.push_back({a, static_cast<float>(row), b - a, 1});
+}
+
+void Painter::AddRoundedRows(const Rounded& outer, const std::optional<Rounded>& inner) {
+    int first = 0, end = 0;
+    RowRange(outer.y, outer.y + outer.h, first, end);
+    for (int row = first; row < end; ++row) {
         const float yc = static_cast<float>(row) + 0.5f;
         float a0 = 0, a1 = 0, b0 = 0, b1 = 0;
         if (!outer.Span(yc, a0, a1)) continue;
-        const float fy = static_cast<float>(row);
         if (inner && inner->Span(yc, b0, b1) && b0 < a1 && b1 > a0) {
-            if (b0 > a0) rects_.push_back({a0, fy, b0 - a0, 1});
-            if (a1 > b1) rects_.push_back({b1, fy, a1 - b1, 1});
+            if (b0 > a0) AddRow(row, a0, b0);
+            if (a1 > b1) AddRow(row, b1, a1);
         } else {
-            rects_.push_back({a0, fy, a1 - a0, 1});
+            AddRow(row, a0, a1);
         }
     }
+}
+
+void Painter::AddPolygonRows(const std::vector<Point>& pts) {
+    const std::size_t n = pts.size();
+    if (n < 3) return;
+    float top = pts[0].y, bottom = pts[0].y;
+    for (const auto& p : pts) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    int first = 0, end = 0;
+    RowRange(top, bottom, first, end);
+    for (int row = first; row < end; ++row) {
+        const float yc = static_cast<float>(row) + 0.5f;
+        crossings_.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point a = pts[i], b = pts[(i + 1) % n];
+            if ((a.y <= yc) == (b.y <= yc)) continue;
+            crossings_.push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+        std::sort(crossings_.begin(), crossings_.end());
+        for (std::size_t i = 0; i + 1 < crossings_.size(); i += 2)
+            AddRow(row, crossings_[i], crossings_[i + 1]);
+    }
+}
+
+void Painter::FlushRows(SDL_Color c) {
     if (rects_.empty()) return;
     BlendFor(c);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);

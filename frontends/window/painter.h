@@ -27,9 +27,16 @@ inline constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaV
 // equal to the first are allowed.
 std::vector<int> Triangulate(const std::vector<engine::Point>& points);
 
+// How polygons and lines are filled: as triangles (ear clipping) through SDL_RenderGeometry,
+// or as one rectangle per pixel row. SDL's software rasteriser walks each triangle's bounding
+// box, so the long thin triangles of ear clipping cost it far more than their area; row spans
+// are exact and cheap there. GPU renderers take the triangles.
+enum class PolygonFill { Triangles, Spans };
+
 class Painter {
   public:
-    explicit Painter(SDL_Renderer* renderer);
+    // Without a choice, the software renderer fills polygons as spans, others as triangles.
+    explicit Painter(SDL_Renderer* renderer, std::optional<PolygonFill> fill = std::nullopt);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -85,6 +92,12 @@ class Painter {
     };
     // Fills the outer shape, less the inner one when given, row by row.
     void Spans(const Rounded& outer, std::optional<Rounded> inner, SDL_Color c);
+    // Row spans collected in rects_, then drawn in one call.
+    void AddRoundedRows(const Rounded& outer, const std::optional<Rounded>& inner);
+    void AddPolygonRows(const std::vector<engine::Point>& points);  // even-odd rule
+    void AddRow(int row, float x0, float x1);
+    void RowRange(float top, float bottom, int& first, int& end) const;
+    void FlushRows(SDL_Color c);
     int CircleSegments(float r) const;
     void Submit(SDL_Color c);
     // Opaque colours are copied rather than blended, which the software renderer does faster.
@@ -99,6 +112,8 @@ class Painter {
     bool clipSet_ = false;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_FRect> rects_;
+    std::vector<float> crossings_;
+    PolygonFill fill_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;

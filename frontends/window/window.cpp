@@ -170,23 +170,31 @@ int RunBench(const WindowSetup& s) {
         std::cerr << "fourdoors: cannot render off screen: " << SDL_GetError() << "\n";
         return 1;
     }
-    // Every object shown: the most the scene can ever put on screen at once.
-    for (auto* obj : s.engine.Current().InTreeOrder()) obj->SetActive(true);
     auto frame = [&] {
         const std::size_t items = PaintGame(off.Paint(), s.engine, true);
         off.Paint().Finish();
         SDL_RenderFlush(off.Renderer());
         return items;
     };
-    const std::size_t items = frame();  // fills the font and text caches
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < s.benchFrames; ++i) frame();
-    const std::chrono::duration<double, std::milli> spent =
-        std::chrono::steady_clock::now() - start;
-    std::printf("frame: %.3f ms\n", spent.count() / s.benchFrames);
+    // Mean milliseconds per frame, after one untimed frame that fills the text caches.
+    auto timed = [&](std::size_t& items) {
+        items = frame();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < s.benchFrames; ++i) frame();
+        const std::chrono::duration<double, std::milli> spent =
+            std::chrono::steady_clock::now() - start;
+        return spent.count() / s.benchFrames;
+    };
+    std::size_t nowItems = 0, allItems = 0;
+    const double now = timed(nowItems);
+    // Then every object shown: the most the scene can ever put on screen at once.
+    for (auto* obj : s.engine.Current().InTreeOrder()) obj->SetActive(true);
+    const double all = timed(allItems);
+    std::printf("frame: %.3f ms\n", all);
     std::fprintf(stderr,
-                 "fourdoors: %d frames of %s, %zu draw items, 1080x1920, software renderer\n",
-                 s.benchFrames, s.engine.Current().Name().c_str(), items);
+                 "fourdoors: %s at 1080x1920, software renderer, %d frames each: every object "
+                 "shown %.3f ms (%zu draw items); as shown at the start %.3f ms (%zu items)\n",
+                 s.engine.Current().Name().c_str(), s.benchFrames, all, allItems, now, nowItems);
     return 0;
 }
 

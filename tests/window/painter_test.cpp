@@ -92,6 +92,16 @@ class PainterTest : public ::testing::Test {
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);
     }
+    void UseFill(PolygonFill fill) {
+        painter_ = std::make_unique<Painter>(renderer_, fill);
+        painter_->SetLetterbox(FitPortrait(108, 192));
+    }
+    std::vector<engine::Color> Pixels() const {
+        std::vector<engine::Color> out;
+        for (int y = 0; y < surface_->h; ++y)
+            for (int x = 0; x < surface_->w; ++x) out.push_back(At(x, y));
+        return out;
+    }
     void Paint(const engine::DrawList& list) {
         painter_->Clear();
         painter_->Paint(list, false);
@@ -153,6 +163,43 @@ TEST_F(PainterTest, OutlinesAreHollowAndRoundedCornersCut) {
     EXPECT_EQ(At(54, 50), (engine::Color{0, 0, 0, 255}));             // its hollow middle
     EXPECT_EQ(At(50, 140), (engine::Color{255, 255, 0, 255}));
     EXPECT_EQ(At(12, 102), (engine::Color{0, 0, 0, 255}));  // the cut corner
+}
+
+TEST_F(PainterTest, TrianglesAndSpansFillTheSameShapes) {
+    // A concave polygon (rows cross it four times) and a thick bent line, filled both ways.
+    engine::DrawList list;
+    DrawItem poly;
+    poly.kind = DrawItem::Kind::Poly;
+    poly.points = {{100, 100}, {300, 100}, {300, 800},  {700, 800},
+                   {700, 100}, {900, 100}, {900, 1200}, {100, 1200}};  // a U
+    poly.color = {255, 0, 255, 255};
+    list.items.push_back(poly);
+    DrawItem line;
+    line.kind = DrawItem::Kind::Line;
+    line.points = {{500, 1300}, {900, 1500}, {600, 1850}};
+    line.width = 60;
+    line.color = {0, 255, 255, 255};
+    list.items.push_back(line);
+
+    std::vector<engine::Color> painted[2];
+    const PolygonFill fills[] = {PolygonFill::Triangles, PolygonFill::Spans};
+    for (int i = 0; i < 2; ++i) {
+        UseFill(fills[i]);
+        Paint(list);
+        for (auto [x, y] : {std::pair{20, 40}, {80, 40}, {50, 100}})  // both arms and the base
+            EXPECT_EQ(At(x, y), (engine::Color{255, 0, 255, 255})) << x << "," << y;
+        EXPECT_EQ(At(50, 40), (engine::Color{0, 0, 0, 255}));       // between the arms
+        EXPECT_EQ(At(90, 150), (engine::Color{0, 255, 255, 255}));  // on the line's bend
+        painted[i] = Pixels();
+    }
+    // They may differ only along edges: a pixel here and there, not a shape.
+    int inked = 0, differ = 0;
+    for (std::size_t i = 0; i < painted[0].size(); ++i) {
+        inked += painted[0][i] != engine::Color{0, 0, 0, 255};
+        differ += painted[0][i] != painted[1][i];
+    }
+    EXPECT_GT(inked, 1500);
+    EXPECT_LT(differ, inked / 20);
 }
 
 }  // namespace
