@@ -165,6 +165,38 @@ TEST_F(PainterTest, OutlinesAreHollowAndRoundedCornersCut) {
     EXPECT_EQ(At(12, 102), (engine::Color{0, 0, 0, 255}));  // the cut corner
 }
 
+TEST_F(PainterTest, SimulatedAdsLieOverTheGame) {
+    engine::DrawList list;
+    list.items.push_back(Rect(0, 0, 1080, 1920, {255, 0, 0, 255}));
+    struct Case {
+        const char* what;
+        bool video;
+        int x, y;
+        engine::Color want;
+    };
+    const Case cases[] = {
+        {"banner bar at the bottom", false, 30, 188, {236, 236, 236, 255}},
+        {"game above the banner", false, 30, 170, {255, 0, 0, 255}},
+        {"video overlay, nearly opaque", true, 3, 3, {23, 8, 11, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        painter_->Clear();
+        painter_->Paint(list, false);
+        if (c.video) {
+            painter_->PaintVideo(2.5);
+        } else {
+            painter_->PaintBanner(1080, 169, false);
+        }
+        painter_->Finish();
+        SDL_RenderFlush(renderer_);
+        const engine::Color got = At(c.x, c.y);
+        EXPECT_NEAR(got.r, c.want.r, 4);
+        EXPECT_NEAR(got.g, c.want.g, 4);
+        EXPECT_NEAR(got.b, c.want.b, 4);
+    }
+}
+
 TEST_F(PainterTest, TrianglesAndSpansFillTheSameShapes) {
     // A concave polygon (rows cross it four times) and a thick bent line, filled both ways.
     engine::DrawList list;
