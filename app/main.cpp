@@ -1,7 +1,7 @@
 // Wires the engine, the content, the save file, the simulated ad networks and the game, then
 // hands them to the chosen front end.
-#include <sys/wait.h>
 #include <spawn.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <iostream>
@@ -33,8 +33,8 @@ void OpenWithSystem(const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv),
-                     environ) == 0) {
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) ==
+        0) {
         // Reap it in the background so that no zombie is left.
         std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     }
@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     if (auto code = app::ParseOptions(argc, argv, opt)) return *code;
 
     engine::ComponentRegistry registry(game::ComponentTypes());
-    fs::path contentDir = opt.contentDir.empty() ? fs::path(FD_CONTENT_DIR) : fs::path(opt.contentDir);
+    fs::path contentDir =
+        opt.contentDir.empty() ? fs::path(FD_CONTENT_DIR) : fs::path(opt.contentDir);
     std::map<std::string, engine::SceneDef> scenes;
     try {
         scenes = LoadContent(contentDir, registry);
@@ -66,20 +67,22 @@ int main(int argc, char** argv) {
     std::string start = opt.scene;
     if (start.empty()) start = scenes.count("TitleScene") ? "TitleScene" : "MainScene";
     if (!scenes.count(start)) {
-        std::cerr << "fourdoors: --scene: no scene named " << start << " in " << contentDir
-                  << "\n";
+        std::cerr << "fourdoors: --scene: no scene named " << start << " in " << contentDir << "\n";
         return 2;
     }
 
-    fs::path saveDir = opt.saveDir.empty() ? engine::PrefsFile::DefaultFolder() : fs::path(opt.saveDir);
+    fs::path saveDir =
+        opt.saveDir.empty() ? engine::PrefsFile::DefaultFolder() : fs::path(opt.saveDir);
     // Warnings of the save file go to stderr and to the log; those raised while the store is
     // read, before the engine exists, reach the log once it does.
     engine::Engine* enginePtr = nullptr;
     std::vector<std::string> earlyWarnings;
     auto warn = [&enginePtr, &earlyWarnings](const std::string& line) {
         std::cerr << "fourdoors: " << line << "\n";
-        if (enginePtr) enginePtr->Write(line);
-        else earlyWarnings.push_back(line);
+        if (enginePtr)
+            enginePtr->Write(line);
+        else
+            earlyWarnings.push_back(line);
     };
     engine::PrefsFile prefs(saveDir, warn);
 
@@ -107,8 +110,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 #ifdef FD_HAVE_WINDOW
-    window::WindowSetup setup{engine, video, banner, hooks, opt.screenshot, opt.after,
-                              opt.script, opt.size, opt.benchFrames};
+    window::WindowSetup setup{engine,    video,      banner,   hooks,          opt.screenshot,
+                              opt.after, opt.script, opt.size, opt.benchFrames};
     return window::Run(setup);
 #else
     std::cerr << "fourdoors: this build has no window; starting the headless driver\n";

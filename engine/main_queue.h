@@ -7,7 +7,7 @@
 namespace fd::engine {
 
 class MainThreadQueue {
-public:
+  public:
     virtual ~MainThreadQueue() = default;
     // Runs `work` in the first frame whose game time is at least Now() + delaySeconds
     // (a delay of 0 means the next frame). Posted work survives scene loads.

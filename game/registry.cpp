@@ -13,8 +13,8 @@
 namespace fd::game {
 
 std::vector<const ComponentType*> ComponentTypes() {
-    return {&LoadScript::Type(),  &KaitenScript::Type(), &ItemScript::Type(),
-            &AnimeScript::Type(), &RedScript::Type(),    &BlueScript::Type(),
+    return {&LoadScript::Type(),   &KaitenScript::Type(), &ItemScript::Type(),
+            &AnimeScript::Type(),  &RedScript::Type(),    &BlueScript::Type(),
             &YellowScript::Type(), &GreenScript::Type()};
 }
 

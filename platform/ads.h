@@ -19,14 +19,14 @@ const char* Name(ShowError error);
 const char* Name(ShowCompletionState state);
 
 class RewardedVideoInitListener {
-public:
+  public:
     virtual ~RewardedVideoInitListener() = default;
     virtual void OnInitializationComplete() = 0;
     virtual void OnInitializationFailed(InitializationError error, const std::string& message) = 0;
 };
 
 class RewardedVideoLoadListener {
-public:
+  public:
     virtual ~RewardedVideoLoadListener() = default;
     virtual void OnPromoAdsAdLoaded(const std::string& placementId) = 0;
     virtual void OnPromoAdsFailedToLoad(const std::string& placementId, LoadError error,
@@ -34,7 +34,7 @@ public:
 };
 
 class RewardedVideoShowListener {
-public:
+  public:
     virtual ~RewardedVideoShowListener() = default;
     virtual void OnPromoAdsShowFailure(const std::string& placementId, ShowError error,
                                        const std::string& message) = 0;
@@ -45,7 +45,7 @@ public:
 };
 
 class RewardedVideoSdk {
-public:
+  public:
     virtual ~RewardedVideoSdk() = default;
     virtual bool IsSupported() const = 0;
     virtual void Initialize(const std::string& gameId, bool testMode,
@@ -69,7 +69,7 @@ struct BannerLoadError {
 };
 
 class BannerView {
-public:
+  public:
     virtual ~BannerView() = default;
     virtual void OnBannerAdLoaded(std::function<void()> handler) = 0;
     virtual void OnBannerAdLoadFailed(std::function<void(const BannerLoadError&)> handler) = 0;
@@ -80,7 +80,7 @@ public:
 };
 
 class BannerSdk {
-public:
+  public:
     virtual ~BannerSdk() = default;
     virtual void SetRaiseAdEventsOnMainThread(bool onMainThread) = 0;
     virtual void Initialize(std::function<void()> onComplete) = 0;

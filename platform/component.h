@@ -13,7 +13,7 @@ class Component;
 
 // Implemented by the engine (and by test fakes) for each component instance.
 class ComponentHost {
-public:
+  public:
     virtual ~ComponentHost() = default;
     virtual SceneObject& Object() = 0;
     virtual void Invoke(Component& self, const std::string& operation, float delaySeconds) = 0;
@@ -22,7 +22,7 @@ public:
 };
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     // The creation step, run once in the first frame of the component's scene.
     virtual void Start() {}
@@ -32,7 +32,7 @@ public:
     void AttachHost(ComponentHost& host) { host_ = &host; }
     bool HasHost() const { return host_ != nullptr; }
 
-protected:
+  protected:
     SceneObject& GameObject() { return host_->Object(); }
     // Runs the registered operation `operation` of this same instance after `delaySeconds`.
     void Invoke(const std::string& operation, float delaySeconds) {
@@ -43,7 +43,7 @@ protected:
     Preferences& Prefs() { return *Sys().prefs; }
     Log& EngineLog() { return *Sys().log; }
 
-private:
+  private:
     ComponentHost* host_ = nullptr;
 };
 

@@ -53,7 +53,7 @@ struct SharedField {
 };
 
 class ComponentType {
-public:
+  public:
     template <class T>
     static ComponentType Of(std::string name) {
         ComponentType type;
@@ -77,8 +77,8 @@ public:
     }
     template <class T>
     ComponentType&& Field(const std::string& name, std::vector<SceneObject*> T::*member) && {
-        return std::move(*this).AddField<T, std::vector<SceneObject*>>(
-            name, FieldKind::ObjectList, member);
+        return std::move(*this).AddField<T, std::vector<SceneObject*>>(name, FieldKind::ObjectList,
+                                                                       member);
     }
     template <class T>
     ComponentType&& Field(const std::string& name, std::vector<const SoundClip*> T::*member) && {
@@ -126,7 +126,7 @@ public:
     const std::vector<SharedField>& SharedFields() const { return shared_; }
     const std::map<std::string, Operation>& Ops() const { return ops_; }
 
-private:
+  private:
     template <class T>
     static T& Cast(Component& c) {
         return static_cast<T&>(c);
@@ -134,9 +134,10 @@ private:
 
     template <class T, class V, class M>
     ComponentType&& AddField(const std::string& name, FieldKind kind, M member) && {
-        fields_[name] = fd::Field{
-            kind, std::function<void(Component&, V)>(
-                      [member](Component& c, V value) { Cast<T>(c).*member = std::move(value); })};
+        fields_[name] =
+            fd::Field{kind, std::function<void(Component&, V)>([member](Component& c, V value) {
+                          Cast<T>(c).*member = std::move(value);
+                      })};
         return std::move(*this);
     }
 

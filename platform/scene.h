@@ -12,7 +12,7 @@ struct Vec3 {
 };
 
 class SceneObject {
-public:
+  public:
     virtual ~SceneObject() = default;
     virtual void SetActive(bool active) = 0;
     // The object's own flag, whatever its parents say.
@@ -22,7 +22,7 @@ public:
 };
 
 class UiRect {
-public:
+  public:
     virtual ~UiRect() = default;
     virtual void SetLocalPosition(Vec3 position) = 0;
     virtual Vec3 LocalPosition() const = 0;
@@ -30,7 +30,7 @@ public:
 };
 
 class AnimationController {
-public:
+  public:
     virtual ~AnimationController() = default;
     // Starts the clip bound to the trigger from time 0; a trigger without a clip is only recorded.
     virtual void SetTrigger(const std::string& trigger) = 0;
@@ -40,12 +40,12 @@ public:
 
 // A sound described by the content; the game only passes it to a sound player.
 class SoundClip {
-public:
+  public:
     virtual ~SoundClip() = default;
 };
 
 class SoundPlayer {
-public:
+  public:
     virtual ~SoundPlayer() = default;
     // Plays the clip once; sounds already playing go on, so one-shots overlap.
     virtual void PlayOneShot(const SoundClip& clip) = 0;

@@ -11,7 +11,7 @@ class BannerSdk;
 
 // Integers under text keys. Setting changes memory only; Flush makes the store durable.
 class Preferences {
-public:
+  public:
     virtual ~Preferences() = default;
     virtual void SetInt(const std::string& key, std::int32_t value) = 0;
     // 0 when the key is absent.
@@ -22,7 +22,7 @@ public:
 };
 
 class Scenes {
-public:
+  public:
     virtual ~Scenes() = default;
     // Takes effect at the end of the current frame.
     virtual void LoadScene(const std::string& name) = 0;
@@ -31,7 +31,7 @@ public:
 enum class RuntimePlatform { Android, Desktop };
 
 class App {
-public:
+  public:
     virtual ~App() = default;
     virtual RuntimePlatform Platform() const = 0;
     // The running platform's name as the engine spells it ("Android", "LinuxPlayer").
@@ -41,14 +41,14 @@ public:
 };
 
 class BackKey {
-public:
+  public:
     virtual ~BackKey() = default;
     // True during the one frame in which the device's back key went down.
     virtual bool WentDown() const = 0;
 };
 
 class Log {
-public:
+  public:
     virtual ~Log() = default;
     virtual void Write(const std::string& line) = 0;
 };

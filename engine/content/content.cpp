@@ -33,10 +33,14 @@ std::optional<Color> ParseColor(const std::string& text) {
         for (std::size_t i = at; i < at + 2; ++i) {
             char c = text[i];
             v *= 16;
-            if (c >= '0' && c <= '9') v += c - '0';
-            else if (c >= 'a' && c <= 'f') v += c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') v += c - 'A' + 10;
-            else return -1;
+            if (c >= '0' && c <= '9')
+                v += c - '0';
+            else if (c >= 'a' && c <= 'f')
+                v += c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                v += c - 'A' + 10;
+            else
+                return -1;
         }
         return v;
     };
@@ -60,8 +64,8 @@ struct Where {
 void AllowOnly(const json& j, std::initializer_list<const char*> keys, const Where& w,
                const std::string& what) {
     for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = std::any_of(keys.begin(), keys.end(),
-                                 [&](const char* k) { return it.key() == k; });
+        bool known =
+            std::any_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; });
         if (!known) w.Fail("unknown key \"" + it.key() + "\" in " + what);
     }
 }
@@ -130,10 +134,14 @@ Shape ParseShape(const json& j, const Where& w) {
         s.x = at[0], s.y = at[1];
         if (j.contains("size")) s.size = Number(j["size"], w, "size");
         std::string align = j.contains("align") ? Text(j["align"], w, "align") : "center";
-        if (align == "left") s.align = -1;
-        else if (align == "center") s.align = 0;
-        else if (align == "right") s.align = 1;
-        else w.Fail("align must be left, center or right");
+        if (align == "left")
+            s.align = -1;
+        else if (align == "center")
+            s.align = 0;
+        else if (align == "right")
+            s.align = 1;
+        else
+            w.Fail("align must be left, center or right");
         if (j.contains("bold")) s.bold = j["bold"].get<bool>();
     } else {
         w.Fail("a shape needs one of rect, circle, line, poly, text");
@@ -141,8 +149,10 @@ Shape ParseShape(const json& j, const Where& w) {
     if (j.contains("fill")) s.fill = ColorOf(j["fill"], w, "fill");
     if (j.contains("color")) {
         // Lines and text have one colour; "color" names it.
-        if (s.kind == Shape::Kind::Text) s.fill = ColorOf(j["color"], w, "color");
-        else s.stroke = ColorOf(j["color"], w, "color");
+        if (s.kind == Shape::Kind::Text)
+            s.fill = ColorOf(j["color"], w, "color");
+        else
+            s.stroke = ColorOf(j["color"], w, "color");
     }
     if (j.contains("stroke")) s.stroke = ColorOf(j["stroke"], w, "stroke");
     if (j.contains("width")) s.width = Number(j["width"], w, "width");
@@ -208,13 +218,14 @@ void ParseArg(const json* j, ArgKind kind, OpArg& arg, std::string& text, const 
             arg.b = j->get<bool>();
             text = arg.b ? "true" : "false";
             break;
-        case ArgKind::None: break;
+        case ArgKind::None:
+            break;
     }
 }
 
 // The parser's working state for one scene: raw JSON kept until every name is known.
 class SceneParser {
-public:
+  public:
     SceneParser(const ComponentRegistry& registry) : registry_(registry) {}
 
     ObjectDef ParseArea(const json& j, const std::string& file) {
@@ -245,7 +256,7 @@ public:
         }
     }
 
-private:
+  private:
     void ParseObject(const json& j, const std::string& file, const std::string& area,
                      ObjectDef& def, bool isArea) {
         Where w{file, ""};
@@ -258,11 +269,11 @@ private:
         w.object = def.path;
         if (def.name.empty() || def.name.find('/') != std::string::npos)
             w.Fail("a name must be non-empty and hold no '/'");
-        AllowOnly(j,
-                  {"name", "active", "rect", "pos", "scale", "opacity", "fill", "radius",
-                   "shapes", "tap", "label", "catches", "strip", "sound", "animator",
-                   "components", "children", "note"},
-                  w, "object");
+        AllowOnly(
+            j,
+            {"name", "active", "rect", "pos", "scale", "opacity", "fill", "radius", "shapes", "tap",
+             "label", "catches", "strip", "sound", "animator", "components", "children", "note"},
+            w, "object");
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) w.Fail("active must be true or false");
             def.active = j["active"].get<bool>();

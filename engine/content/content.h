@@ -81,8 +81,8 @@ struct TapDef {
     Kind kind = Kind::Call;
     std::string type, op;  // Call
     OpArg arg;
-    std::string argText;             // the argument as the driver compares it
-    std::string target;              // Call: resolved path of the object holding the component
+    std::string argText;               // the argument as the driver compares it
+    std::string target;                // Call: resolved path of the object holding the component
     std::vector<std::string> objects;  // Show / Hide: resolved paths
 };
 
@@ -138,17 +138,17 @@ struct SceneDef {
 };
 
 class ContentError : public std::runtime_error {
-public:
+  public:
     ContentError(const std::string& file, const std::string& object, const std::string& problem);
 };
 
 class ComponentRegistry {
-public:
+  public:
     explicit ComponentRegistry(std::vector<const ComponentType*> types);
     const ComponentType* Find(const std::string& name) const;
     const std::vector<const ComponentType*>& All() const { return types_; }
 
-private:
+  private:
     std::vector<const ComponentType*> types_;
 };
 

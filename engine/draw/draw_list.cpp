@@ -15,7 +15,7 @@ Color Faded(Color c, float opacity) {
 }
 
 class Builder {
-public:
+  public:
     explicit Builder(const Engine& engine) : engine_(engine) {}
 
     void Object(const fd::engine::Object& obj, float parentOpacity) {
@@ -40,7 +40,7 @@ public:
 
     DrawList Take() { return std::move(list_); }
 
-private:
+  private:
     // The window shows one cell; the sheet lies at (-x, y) of the local position.
     void Strip(const fd::engine::Object& obj, const Engine::Frame2D& f, float opacity) {
         const StripDef& s = *obj.Def().strip;
@@ -67,8 +67,7 @@ private:
                     item.x = ox + s.x * k, item.y = oy + s.y * k;
                     item.w = s.w * k, item.h = s.h * k, item.r = s.r * k;
                     if (s.fill) Fill(item, DrawItem::Kind::Rect, *s.fill, opacity, clip);
-                    if (s.stroke)
-                        Fill(item, DrawItem::Kind::RectOutline, *s.stroke, opacity, clip);
+                    if (s.stroke) Fill(item, DrawItem::Kind::RectOutline, *s.stroke, opacity, clip);
                     break;
                 case Shape::Kind::Circle:
                     item.x = ox + s.x * k, item.y = oy + s.y * k, item.r = s.r * k;
@@ -78,7 +77,8 @@ private:
                     break;
                 case Shape::Kind::Line:
                 case Shape::Kind::Poly:
-                    for (const auto& p : s.points) item.points.push_back({ox + p.x * k, oy + p.y * k});
+                    for (const auto& p : s.points)
+                        item.points.push_back({ox + p.x * k, oy + p.y * k});
                     if (s.kind == Shape::Kind::Line) {
                         Fill(item, DrawItem::Kind::Line, *s.stroke, opacity, clip);
                     } else {

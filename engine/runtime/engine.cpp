@@ -27,7 +27,9 @@ void Engine::SetAds(RewardedVideoSdk* video, BannerSdk* banner) {
     services_.banner = banner;
 }
 
-void Engine::Start(const std::string& scene) { LoadNow(scene); }
+void Engine::Start(const std::string& scene) {
+    LoadNow(scene);
+}
 
 void Engine::Frame(double dt) {
     time_ += dt;
@@ -231,13 +233,12 @@ void Engine::Write(const std::string& line) {
 }
 
 void Engine::Post(double delaySeconds, std::function<void()> work) {
-    delayed_.push_back({time_ + std::max(0.0, delaySeconds), seq_++, nullptr, "", std::move(work),
-                        generation_});
+    delayed_.push_back(
+        {time_ + std::max(0.0, delaySeconds), seq_++, nullptr, "", std::move(work), generation_});
 }
 
 void Engine::AddDelayedCall(ComponentSlot& slot, const std::string& op, float delay) {
-    delayed_.push_back(
-        {time_ + std::max(0.0f, delay), seq_++, &slot, op, nullptr, generation_});
+    delayed_.push_back({time_ + std::max(0.0f, delay), seq_++, &slot, op, nullptr, generation_});
 }
 
 void Engine::RecordTrigger(const Object& obj, const std::string& name) {

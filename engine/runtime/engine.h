@@ -32,7 +32,7 @@ struct EngineOptions {
 };
 
 class Engine : public Scenes, public App, public BackKey, public Log, public MainThreadQueue {
-public:
+  public:
     Engine(const ComponentRegistry& registry, std::map<std::string, SceneDef> scenes,
            Preferences& prefs, EngineOptions options = {});
     ~Engine() override;
@@ -94,7 +94,7 @@ public:
     // Runs a tap area as if a player had tapped it.
     void RunTap(Object& obj);
 
-private:
+  private:
     template <class T>
     static std::vector<T> Take(std::vector<T>& v) {
         std::vector<T> out;

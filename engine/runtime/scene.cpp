@@ -42,7 +42,9 @@ void Animator::Start(const ClipDef* clip, float time) {
 
 namespace {
 
-float Lerp(float a, float b, float f) { return a + (b - a) * f; }
+float Lerp(float a, float b, float f) {
+    return a + (b - a) * f;
+}
 
 float Progress(const KeyDef& k, float at) {
     if (k.duration <= 0) return 1;
@@ -60,13 +62,21 @@ void Animator::Advance(float dt) {
         const KeyDef& k = clip.keys[nextKey_++];
         Object* target = k.target.empty() ? nullptr : engine_.Current().Find(k.target);
         switch (k.kind) {
-            case KeyDef::Kind::Show: target->SetActive(true); break;
-            case KeyDef::Kind::Hide: target->SetActive(false); break;
-            case KeyDef::Kind::Opacity: target->SetOpacity(k.duration > 0 ? k.from : k.to); break;
+            case KeyDef::Kind::Show:
+                target->SetActive(true);
+                break;
+            case KeyDef::Kind::Hide:
+                target->SetActive(false);
+                break;
+            case KeyDef::Kind::Opacity:
+                target->SetOpacity(k.duration > 0 ? k.from : k.to);
+                break;
             case KeyDef::Kind::Move:
                 target->SetLocalPosition(k.duration > 0 ? k.fromPos : k.toPos);
                 break;
-            case KeyDef::Kind::Event: engine_.RunEvent(owner_, k.op, k.arg); break;
+            case KeyDef::Kind::Event:
+                engine_.RunEvent(owner_, k.op, k.arg);
+                break;
         }
         // An event may restart or stop this very clip, or hide its object (which stops it).
         if (starts_ != starts || !clip_) return;
@@ -101,10 +111,11 @@ ComponentSlot::ComponentSlot(Engine& engine, fd::engine::Object& owner, const Co
     instance_->AttachHost(*this);
 }
 
-SceneObject& ComponentSlot::Object() { return owner_; }
+SceneObject& ComponentSlot::Object() {
+    return owner_;
+}
 
-void ComponentSlot::Invoke(Component& /*self*/, const std::string& operation,
-                           float delaySeconds) {
+void ComponentSlot::Invoke(Component& /*self*/, const std::string& operation, float delaySeconds) {
     engine_.AddDelayedCall(*this, operation, delaySeconds);
 }
 
@@ -113,7 +124,9 @@ SoundPlayer& ComponentSlot::AddSoundPlayer() {
     return *owner_.Players().back();
 }
 
-Services& ComponentSlot::Sys() { return engine_.Sys(); }
+Services& ComponentSlot::Sys() {
+    return engine_.Sys();
+}
 
 Scene::Scene(Engine& engine, const SceneDef& def) : engine_(engine), def_(def) {
     for (const auto& area : def.areas) roots_.push_back(Build(area, nullptr));
@@ -150,7 +163,9 @@ void Scene::Wire(Object& obj) {
                 case FieldKind::Object:
                     std::get<0>(field->set)(c, Find(value.objects[0]));
                     break;
-                case FieldKind::Rect: std::get<1>(field->set)(c, Find(value.objects[0])); break;
+                case FieldKind::Rect:
+                    std::get<1>(field->set)(c, Find(value.objects[0]));
+                    break;
                 case FieldKind::Animator:
                     std::get<2>(field->set)(c, Find(value.objects[0])->GetAnimator());
                     break;

@@ -16,28 +16,28 @@ class Engine;
 class Object;
 
 class SoundClipImpl : public SoundClip {
-public:
+  public:
     SoundClipImpl(SoundDef def, int index) : def_(std::move(def)), index_(index) {}
     const SoundDef& Def() const { return def_; }
     int Index() const { return index_; }
 
-private:
+  private:
     SoundDef def_;
     int index_;
 };
 
 class SoundPlayerImpl : public SoundPlayer {
-public:
+  public:
     SoundPlayerImpl(Engine& engine, Object& owner) : engine_(engine), owner_(owner) {}
     void PlayOneShot(const SoundClip& clip) override;
 
-private:
+  private:
     Engine& engine_;
     Object& owner_;
 };
 
 class Animator : public AnimationController {
-public:
+  public:
     Animator(Engine& engine, Object& owner, const AnimatorDef& def)
         : engine_(engine), owner_(owner), def_(def) {}
     void SetTrigger(const std::string& trigger) override;
@@ -57,7 +57,7 @@ public:
         return s;
     }
 
-private:
+  private:
     void Start(const ClipDef* clip, float time);
     void ApplyRanged(float until);
 
@@ -75,7 +75,7 @@ class Object;
 
 // The engine's side of one component instance.
 class ComponentSlot : public ComponentHost {
-public:
+  public:
     ComponentSlot(Engine& engine, fd::engine::Object& owner, const ComponentType& type);
     SceneObject& Object() override;
     void Invoke(Component& self, const std::string& operation, float delaySeconds) override;
@@ -87,7 +87,7 @@ public:
     bool Started() const { return started_; }
     void MarkStarted() { started_ = true; }
 
-private:
+  private:
     Engine& engine_;
     fd::engine::Object& owner_;
     const ComponentType& type_;
@@ -96,7 +96,7 @@ private:
 };
 
 class Object : public SceneObject, public UiRect {
-public:
+  public:
     Object(const ObjectDef& def, Object* parent) : def_(def), parent_(parent) {
         active_ = def.active;
         pos_ = def.pos;
@@ -130,7 +130,7 @@ public:
     bool wasShown = false;
     double soundEndsAt = -1;  // a sound object that is playing: when it hides itself
 
-private:
+  private:
     friend class Scene;
     const ObjectDef& def_;
     Object* parent_;
@@ -144,7 +144,7 @@ private:
 };
 
 class Scene {
-public:
+  public:
     // Builds every object, animator and component, and wires the components' fields.
     Scene(Engine& engine, const SceneDef& def);
     Scene(const Scene&) = delete;
@@ -156,7 +156,7 @@ public:
     const std::vector<Object*>& InTreeOrder() const { return order_; }
     const std::vector<Object*>& Roots() const { return roots_; }
 
-private:
+  private:
     Object* Build(const ObjectDef& def, Object* parent);
     void Wire(Object& obj);
 

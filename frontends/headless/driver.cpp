@@ -18,14 +18,18 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-std::string Error(const std::string& reason) { return "error: " + reason; }
+std::string Error(const std::string& reason) {
+    return "error: " + reason;
+}
 
 json ToJson(const SharedValue& v) {
     return std::visit(
         [](const auto& x) -> json {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
-            else return json(x);
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return nullptr;
+            else
+                return json(x);
         },
         v);
 }

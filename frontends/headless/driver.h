@@ -19,7 +19,7 @@ struct DriverHooks {
 };
 
 class Driver {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     Driver(engine::Engine& engine, DriverHooks hooks);
@@ -30,7 +30,7 @@ public:
     // '#' are skipped without an answer.
     void Run(std::istream& in, std::ostream& out);
 
-private:
+  private:
     std::string Tap(const std::string& rest);
     std::string TapObject(const std::string& rest);
     std::string Taps();

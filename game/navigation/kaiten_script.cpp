@@ -8,23 +8,21 @@ namespace fd::game {
 namespace {
 
 // Doors: 1 red, 2 blue, 3 yellow, 4 green.
-constexpr bool IsDoor(int basho) { return basho >= 1 && basho <= 4; }
+constexpr bool IsDoor(int basho) {
+    return basho >= 1 && basho <= 4;
+}
 
 }  // namespace
 
 void KaitenScript::RightButton() {
-    static const Turn right[4] = {{1, "RedToBlue", 2},
-                                  {2, "BlueToYellow", 3},
-                                  {3, "YellowToGreen", 4},
-                                  {4, "GreenToRed", 1}};
+    static const Turn right[4] = {
+        {1, "RedToBlue", 2}, {2, "BlueToYellow", 3}, {3, "YellowToGreen", 4}, {4, "GreenToRed", 1}};
     TurnBy(right);
 }
 
 void KaitenScript::LeftButton() {
-    static const Turn left[4] = {{1, "RedToGreen", 4},
-                                 {2, "BlueToRed", 1},
-                                 {3, "YellowToBlue", 2},
-                                 {4, "GreenToYellow", 3}};
+    static const Turn left[4] = {
+        {1, "RedToGreen", 4}, {2, "BlueToRed", 1}, {3, "YellowToBlue", 2}, {4, "GreenToYellow", 3}};
     TurnBy(left);
 }
 
@@ -55,7 +53,9 @@ void KaitenScript::DoorsCloseButtonClick() {
     Hide(OpenObject(Basho));
 }
 
-void KaitenScript::Cut01() { ClearSavedData(Prefs()); }
+void KaitenScript::Cut01() {
+    ClearSavedData(Prefs());
+}
 
 void KaitenScript::Cut02() {
     ItemState::FrisbeeToru = 1;
@@ -63,7 +63,9 @@ void KaitenScript::Cut02() {
     BlueState::FrisbeeNunber = 3;
 }
 
-void KaitenScript::Cut03() { Milestone(Prefs()).Set(ItemState::PaperToru02, 4).Flush(); }
+void KaitenScript::Cut03() {
+    Milestone(Prefs()).Set(ItemState::PaperToru02, 4).Flush();
+}
 
 SceneObject* KaitenScript::CloseObject(int door) const {
     SceneObject* const doors[] = {RedCloseObject, BlueCloseObject, YellowCloseObject,
@@ -72,8 +74,7 @@ SceneObject* KaitenScript::CloseObject(int door) const {
 }
 
 SceneObject* KaitenScript::OpenObject(int door) const {
-    SceneObject* const doors[] = {RedOpenObject, BlueOpenObject, YellowOpenObject,
-                                  GreenOpenObject};
+    SceneObject* const doors[] = {RedOpenObject, BlueOpenObject, YellowOpenObject, GreenOpenObject};
     return IsDoor(door) ? doors[door - 1] : nullptr;
 }
 

@@ -10,7 +10,7 @@
 namespace fd::game {
 
 class KaitenScript : public Component, public KaitenState {
-public:
+  public:
     SceneObject* CoverObject = nullptr;
     SceneObject* RedCloseObject = nullptr;
     SceneObject* BlueCloseObject = nullptr;
@@ -33,7 +33,7 @@ public:
 
     static const ComponentType& Type();
 
-private:
+  private:
     struct Turn {
         int from;
         const char* trigger;

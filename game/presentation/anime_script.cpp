@@ -6,7 +6,9 @@
 
 namespace fd::game {
 
-void AnimeScript::Start() { audioSource = &AddSoundPlayer(); }
+void AnimeScript::Start() {
+    audioSource = &AddSoundPlayer();
+}
 
 void AnimeScript::PlayClip(std::size_t index) {
     if (index >= audioClip.size() || !audioClip[index] || !audioSource) return;
@@ -37,25 +39,51 @@ void AnimeScript::GakufuSasuTrue() {
 void AnimeScript::Fade(const char* state) {
     PlayFade(AnimeGradationObject01, GradationAnimator01, state);
 }
-void AnimeScript::GrayToClearTrue() { Fade(kGrayToClear); }
-void AnimeScript::GrayToClearLongTrue() { Fade(kGrayToClearLong); }
-void AnimeScript::ClearToGrayToClearTrue() { Fade("ClearToGrayToClear"); }
-void AnimeScript::DeepGrayToClearTrue() { Fade("DeepGrayToClear"); }
-void AnimeScript::BlackToClearTrue() { Fade(kBlackToClear); }
-void AnimeScript::ClearToWhiteToClearTrue() { Fade("ClearToWhiteToClear"); }
-void AnimeScript::ClearToBlackToClearTrue() { Fade("ClearToBlackToClear"); }
+void AnimeScript::GrayToClearTrue() {
+    Fade(kGrayToClear);
+}
+void AnimeScript::GrayToClearLongTrue() {
+    Fade(kGrayToClearLong);
+}
+void AnimeScript::ClearToGrayToClearTrue() {
+    Fade("ClearToGrayToClear");
+}
+void AnimeScript::DeepGrayToClearTrue() {
+    Fade("DeepGrayToClear");
+}
+void AnimeScript::BlackToClearTrue() {
+    Fade(kBlackToClear);
+}
+void AnimeScript::ClearToWhiteToClearTrue() {
+    Fade("ClearToWhiteToClear");
+}
+void AnimeScript::ClearToBlackToClearTrue() {
+    Fade("ClearToBlackToClear");
+}
 
 // The picture only: the item's state was set by whoever started the animation.
 void AnimeScript::ItemIntoSlot(UiRect* strip, const int& item) {
     ItemGetOto();
     MoveTo(strip, kPlainColumn, ItemOf(item).Y());
 }
-void AnimeScript::KyubanToru() { ItemIntoSlot(AnimeRect02, ItemState::KyubanToru); }
-void AnimeScript::FrisbeeToru() { ItemIntoSlot(AnimeRect02, ItemState::FrisbeeToru); }
-void AnimeScript::KeyToru() { ItemIntoSlot(AnimeRect03, ItemState::KeyToru); }
-void AnimeScript::JyabaraToru() { ItemIntoSlot(AnimeRect03, ItemState::JyabaraToru); }
-void AnimeScript::RenzToru() { ItemIntoSlot(AnimeRect05, ItemState::RenzToru); }
-void AnimeScript::MikanToruRect() { ItemIntoSlot(AnimeRect05, ItemState::MikanToru); }
+void AnimeScript::KyubanToru() {
+    ItemIntoSlot(AnimeRect02, ItemState::KyubanToru);
+}
+void AnimeScript::FrisbeeToru() {
+    ItemIntoSlot(AnimeRect02, ItemState::FrisbeeToru);
+}
+void AnimeScript::KeyToru() {
+    ItemIntoSlot(AnimeRect03, ItemState::KeyToru);
+}
+void AnimeScript::JyabaraToru() {
+    ItemIntoSlot(AnimeRect03, ItemState::JyabaraToru);
+}
+void AnimeScript::RenzToru() {
+    ItemIntoSlot(AnimeRect05, ItemState::RenzToru);
+}
+void AnimeScript::MikanToruRect() {
+    ItemIntoSlot(AnimeRect05, ItemState::MikanToru);
+}
 
 void AnimeScript::FrisbeeEnd() {
     if (ItemState::BlueKaitenOwaru == 0) {
@@ -79,9 +107,8 @@ void AnimeScript::JyabaraOtoChoice() {
     const int pos = GreenState::JyabaraNunber;
     if (abc == 0) return Show(JyabaraOto07);
     if (abc < 1 || abc > 3 || (pos != 0 && pos != 1)) return;
-    SceneObject* const sounds[3][2] = {{JyabaraOto01, JyabaraOto02},
-                                       {JyabaraOto03, JyabaraOto04},
-                                       {JyabaraOto05, JyabaraOto06}};
+    SceneObject* const sounds[3][2] = {
+        {JyabaraOto01, JyabaraOto02}, {JyabaraOto03, JyabaraOto04}, {JyabaraOto05, JyabaraOto06}};
     Show(sounds[abc - 1][pos]);
 }
 
@@ -101,7 +128,9 @@ void AnimeScript::Jyabara02GakufuSasita() {
     }
 }
 
-void AnimeScript::ToEndScene() { Sys().scenes->LoadScene("EndScene"); }
+void AnimeScript::ToEndScene() {
+    Sys().scenes->LoadScene("EndScene");
+}
 
 const ComponentType& AnimeScript::Type() {
     using S = AnimeScript;

@@ -9,7 +9,7 @@
 namespace fd::game {
 
 class AnimeScript : public Component {
-public:
+  public:
     SceneObject* AnimeCoverObject = nullptr;
     SceneObject* AnimeObject01 = nullptr;
     SceneObject* AnimeObject02 = nullptr;
@@ -94,7 +94,7 @@ public:
 
     static const ComponentType& Type();
 
-private:
+  private:
     void PlayClip(std::size_t index);
     void Fade(const char* state);
     void ItemIntoSlot(UiRect* strip, const int& item);

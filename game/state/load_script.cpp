@@ -12,10 +12,10 @@ namespace {
 const std::array<const int*, 14>& RestoreOrder() {
     using I = ItemState;
     static const std::array<const int*, 14> order{
-        &I::PotachiToru,  &I::KyubanToru,       &I::KyubanToYaToHimoToru, &I::FrisbeeToru,
-        &I::KeyToru,      &I::YaToHimoToru,     &I::PaperToru01,          &I::PaperToru02,
-        &I::JyabaraToru,  &I::ButtonToru,       &I::MikanFrisbeeToru,     &I::MikanToru,
-        &I::RenzToru,     &I::GakufuToru};
+        &I::PotachiToru, &I::KyubanToru,   &I::KyubanToYaToHimoToru, &I::FrisbeeToru,
+        &I::KeyToru,     &I::YaToHimoToru, &I::PaperToru01,          &I::PaperToru02,
+        &I::JyabaraToru, &I::ButtonToru,   &I::MikanFrisbeeToru,     &I::MikanToru,
+        &I::RenzToru,    &I::GakufuToru};
     return order;
 }
 
@@ -28,7 +28,8 @@ void LoadScript::Start() {
     for (const int* state : RestoreOrder()) {
         if (*state != 1) continue;
         const ItemInfo& item = ItemOf(*state);
-        if (UiRect* strip = SlotStrip(item.slot)) strip->SetLocalPosition(kPlainColumn, item.Y(), 0);
+        if (UiRect* strip = SlotStrip(item.slot))
+            strip->SetLocalPosition(kPlainColumn, item.Y(), 0);
     }
 }
 
@@ -38,14 +39,14 @@ UiRect* LoadScript::SlotStrip(int slot) const {
 }
 
 const ComponentType& LoadScript::Type() {
-    static const ComponentType type = ComponentType::Of<LoadScript>("LoadScript")
-                                          .Field("ItemBox01", &LoadScript::ItemBox01)
-                                          .Field("ItemBox02", &LoadScript::ItemBox02)
-                                          .Field("ItemBox03", &LoadScript::ItemBox03)
-                                          .Field("ItemBox04", &LoadScript::ItemBox04)
-                                          .Field("ItemBox05", &LoadScript::ItemBox05)
-                                          .Field("NextSceneAimeAnimator",
-                                                 &LoadScript::NextSceneAimeAnimator);
+    static const ComponentType type =
+        ComponentType::Of<LoadScript>("LoadScript")
+            .Field("ItemBox01", &LoadScript::ItemBox01)
+            .Field("ItemBox02", &LoadScript::ItemBox02)
+            .Field("ItemBox03", &LoadScript::ItemBox03)
+            .Field("ItemBox04", &LoadScript::ItemBox04)
+            .Field("ItemBox05", &LoadScript::ItemBox05)
+            .Field("NextSceneAimeAnimator", &LoadScript::NextSceneAimeAnimator);
     return type;
 }
 

@@ -9,7 +9,7 @@
 namespace fd::game {
 
 class LoadScript : public Component {
-public:
+  public:
     UiRect* ItemBox01 = nullptr;
     UiRect* ItemBox02 = nullptr;
     UiRect* ItemBox03 = nullptr;
@@ -21,7 +21,7 @@ public:
 
     static const ComponentType& Type();
 
-private:
+  private:
     UiRect* SlotStrip(int slot) const;
 };
 

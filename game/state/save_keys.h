@@ -22,7 +22,7 @@ std::string KeyOf(const int& field);
 // A handler's writes of stored fields:
 //   Milestone(Prefs()).Set(ItemState::KeySasita, 1).Set(ItemState::KeyToru, 4).Flush();
 class Milestone {
-public:
+  public:
     explicit Milestone(Preferences& prefs) : prefs_(prefs) {}
     // Assigns the field and stores the field's value (read back from it) under its key.
     Milestone& Set(int& field, int value);
@@ -30,7 +30,7 @@ public:
     Milestone& Store(const int& field);
     void Flush() { prefs_.Flush(); }
 
-private:
+  private:
     Preferences& prefs_;
 };
 

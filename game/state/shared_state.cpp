@@ -115,7 +115,8 @@ std::vector<SharedField> MenuState::Shared() {
 
 std::vector<SharedField> PromoAdsState::Shared() {
     static const std::string placement = REWARDED_VIDEO_PLACEMENT;
-    return {SharedOf("PromoAdrequNo", &PromoAdrequNo), SharedOf("loadSita", &loadSita),
+    return {SharedOf("PromoAdrequNo", &PromoAdrequNo),
+            SharedOf("loadSita", &loadSita),
             {"OnDebugLog", [] { return SharedValue(static_cast<int>(OnDebugLog.size())); }},
             SharedOf("REWARDED_VIDEO_PLACEMENT", &placement)};
 }

@@ -24,8 +24,8 @@ struct Result {
 Result RunGame(const std::string& args, const std::string& input = "") {
     // Each test has its own input file: ctest runs them side by side.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path in = fs::path(::testing::TempDir()) /
-                  ("fd_app_" + std::string(test->name()) + "_input.txt");
+    fs::path in =
+        fs::path(::testing::TempDir()) / ("fd_app_" + std::string(test->name()) + "_input.txt");
     std::ofstream(in) << input;
     std::string cmd = std::string(FD_BINARY) + " " + args + " < '" + in.string() + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
@@ -82,12 +82,13 @@ TEST(Startup, AContentErrorNamesFileAndObjectAndExitsTwo) {
 TEST(Startup, ACorruptSaveIsKeptAsideAndTheGameStarts) {
     fs::path dir = FreshSaveDir("corrupt");
     std::ofstream(dir / "prefs.json") << "{\"KeyToruSave\": 1, oops";
-    Result r = RunGame("--headless --content " + (kData / "tiny").string() + " --save-dir " +
-                           dir.string(),
-                       "scene\nlog\nquit\n");
+    Result r =
+        RunGame("--headless --content " + (kData / "tiny").string() + " --save-dir " + dir.string(),
+                "scene\nlog\nquit\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("MainScene"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("corrupt"), std::string::npos) << r.out;  // the warning, on stderr and in the log
+    EXPECT_NE(r.out.find("corrupt"), std::string::npos)
+        << r.out;  // the warning, on stderr and in the log
     int kept = 0;
     for (const auto& e : fs::directory_iterator(dir))
         if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) {
@@ -102,20 +103,20 @@ TEST(Startup, ACorruptSaveIsKeptAsideAndTheGameStarts) {
 
 TEST(Driver, TapsThatAPlayerCouldNotMakeAreRefused) {
     fs::path dir = FreshSaveDir("taps");
-    Result r = RunGame("--headless --content " + (kData / "tiny").string() + " --save-dir " +
-                           dir.string(),
-                       "taps\n"
-                       "tap-object Plain/Covered\n"
-                       "tap-object Plain/Target\n"
-                       "tap-object Plain/Nowhere\n"
-                       "tap KaitenScript.RightButton\n"
-                       "tap-object Plain/Hider\n"
-                       "shown\n"
-                       "wait x\n"
-                       "frobnicate\n"
-                       "prefs\n"
-                       "quit\n"
-                       "scene\n");
+    Result r =
+        RunGame("--headless --content " + (kData / "tiny").string() + " --save-dir " + dir.string(),
+                "taps\n"
+                "tap-object Plain/Covered\n"
+                "tap-object Plain/Target\n"
+                "tap-object Plain/Nowhere\n"
+                "tap KaitenScript.RightButton\n"
+                "tap-object Plain/Hider\n"
+                "shown\n"
+                "wait x\n"
+                "frobnicate\n"
+                "prefs\n"
+                "quit\n"
+                "scene\n");
     std::istringstream lines(r.out);
     std::vector<std::string> answers;
     for (std::string l; std::getline(lines, l);) answers.push_back(l);
@@ -124,13 +125,12 @@ TEST(Driver, TapsThatAPlayerCouldNotMakeAreRefused) {
     EXPECT_EQ(answers[1], "error: not tappable: Plain/Covered is hidden or covered");
     EXPECT_EQ(answers[2], "error: not tappable: Plain/Target has no tap area");
     EXPECT_EQ(answers[3], "error: no object Plain/Nowhere");
-    EXPECT_EQ(answers[4],
-              "error: not tappable: no tap area is bound to KaitenScript.RightButton");
+    EXPECT_EQ(answers[4], "error: not tappable: no tap area is bound to KaitenScript.RightButton");
     EXPECT_EQ(answers[5], "ok");
     EXPECT_EQ(answers[6].find("Plain/Target"), std::string::npos) << answers[6];
     EXPECT_EQ(answers[7].rfind("error: wait", 0), 0u);
     EXPECT_EQ(answers[8], "error: unknown command: frobnicate");
-    EXPECT_EQ(answers[9], "{}");  // no save file yet
+    EXPECT_EQ(answers[9], "{}");   // no save file yet
     EXPECT_EQ(answers[10], "ok");  // `quit` ends the input: `scene` is never read
 }
 

@@ -1,3 +1,5 @@
+#include "engine/runtime/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "engine/content/content.h"
 #include "engine/draw/draw_list.h"
-#include "engine/runtime/engine.h"
 #include "support/fakes.h"
 #include "support/probe.h"
 
@@ -19,7 +20,7 @@ const fs::path kData = fs::path(FD_TEST_DATA_DIR) / "engine";
 constexpr double kFrame = 1.0 / 60.0;
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ProbeScript::calls.clear();
         ProbeScript::instances.clear();
@@ -149,7 +150,7 @@ TEST_F(EngineTest, DelayedCallRunsOnceOnItsOwnInstance) {
 }
 
 TEST_F(EngineTest, SceneLoadTakesEffectAfterTheFrameAndDropsDelayedCalls) {
-    TapAt(900, 1700);  // schedules Ping in 0.5 s
+    TapAt(900, 1700);             // schedules Ping in 0.5 s
     engine->QueueTap(600, 1700);  // asks for OtherScene mid-frame
     engine->QueueTap(200, 200);   // still the old scene in this frame
     engine->Frame(kFrame);

@@ -12,7 +12,7 @@ using testing::FakeHost;
 using testing::FakeObject;
 
 class AnimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetAllSharedState();
         anime.AttachHost(host);
@@ -46,12 +46,15 @@ protected:
     AnimeScript anime;
 };
 
-TEST_F(AnimeTest, CreationAddsItsOwnSoundPlayer) { EXPECT_EQ(host.playersAdded, 1); }
+TEST_F(AnimeTest, CreationAddsItsOwnSoundPlayer) {
+    EXPECT_EQ(host.playersAdded, 1);
+}
 
 TEST_F(AnimeTest, FrisbeeEndTurnsTheRoomOnceThenEndsTheAnimation) {
     anime.FrisbeeEnd();
     EXPECT_EQ(ItemState::BlueKaitenOwaru, 1);
-    EXPECT_EQ(host.prefs.flushed, (std::map<std::string, std::int32_t>{{"BlueKaitenOwaruSave", 1}}));
+    EXPECT_EQ(host.prefs.flushed,
+              (std::map<std::string, std::int32_t>{{"BlueKaitenOwaruSave", 1}}));
     EXPECT_EQ(animator.fired, std::vector<std::string>{"BlueKaiten"});
     EXPECT_EQ(fade.fired.back(), "GrayToClearLong");
     EXPECT_TRUE(cover.active && layer.active);

@@ -14,7 +14,7 @@ using testing::FakeHost;
 using testing::FakeObject;
 
 class HallTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetAllSharedState();
         hall.AttachHost(host);
@@ -23,8 +23,8 @@ protected:
         hall.KaitenAnimator = &animator;
         SceneObject** closes[] = {&hall.RedCloseObject, &hall.BlueCloseObject,
                                   &hall.YellowCloseObject, &hall.GreenCloseObject};
-        SceneObject** opens[] = {&hall.RedOpenObject, &hall.BlueOpenObject,
-                                 &hall.YellowOpenObject, &hall.GreenOpenObject};
+        SceneObject** opens[] = {&hall.RedOpenObject, &hall.BlueOpenObject, &hall.YellowOpenObject,
+                                 &hall.GreenOpenObject};
         for (int i = 0; i < 4; ++i) {
             *closes[i] = &close[i];
             *opens[i] = &open[i];
@@ -52,8 +52,9 @@ TEST_F(HallTest, EightTurnsFireTheirTriggersAndLeaveTheNextDoorClosed) {
         int to;
     };
     const Case cases[] = {
-        {true, 1, "RedToBlue", 2},     {true, 2, "BlueToYellow", 3}, {true, 3, "YellowToGreen", 4},
-        {true, 4, "GreenToRed", 1},    {false, 1, "RedToGreen", 4},  {false, 2, "BlueToRed", 1},
+        {true, 1, "RedToBlue", 2},     {true, 2, "BlueToYellow", 3},
+        {true, 3, "YellowToGreen", 4}, {true, 4, "GreenToRed", 1},
+        {false, 1, "RedToGreen", 4},   {false, 2, "BlueToRed", 1},
         {false, 3, "YellowToBlue", 2}, {false, 4, "GreenToYellow", 3},
     };
     for (const auto& c : cases) {

@@ -15,7 +15,7 @@ using testing::FakeHost;
 using testing::FakeObject;
 
 class StateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetAllSharedState(); }
     void TearDown() override { ResetAllSharedState(); }
 };
@@ -39,8 +39,8 @@ TEST_F(StateTest, MilestoneStoresEachFieldAndFlushesOnce) {
     testing::FakePrefs prefs;
     Milestone(prefs).Set(ItemState::KeySasita, 1).Set(ItemState::KeyToru, 4).Flush();
     EXPECT_EQ(ItemState::KeyToru, 4);
-    EXPECT_EQ(prefs.flushed, (std::map<std::string, std::int32_t>{{"KeySasitaSave", 1},
-                                                                 {"KeyToruSave", 4}}));
+    EXPECT_EQ(prefs.flushed,
+              (std::map<std::string, std::int32_t>{{"KeySasitaSave", 1}, {"KeyToruSave", 4}}));
     EXPECT_EQ(prefs.flushes, 1);
 }
 
@@ -94,7 +94,7 @@ TEST_F(StateTest, ClearingTheSaveDeletesAndFlushesButLeavesMemory) {
 }
 
 class LoadScriptTest : public StateTest {
-protected:
+  protected:
     void SetUp() override {
         StateTest::SetUp();
         script.AttachHost(host);

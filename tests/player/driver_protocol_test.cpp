@@ -43,11 +43,14 @@ TEST(DriverProtocol, EveryCommandAnswersInItsOwnFormAndQuitEndsTheSession) {
                           "KaitenScript.RightButton"})
         EXPECT_NE(std::find(tappable.begin(), tappable.end(), t), tappable.end()) << t;
     EXPECT_EQ(std::find(tappable.begin(), tappable.end(), "KaitenScript.DoorsOpenButtonClick B"),
-              tappable.end()) << "only the door in front opens";
+              tappable.end())
+        << "only the door in front opens";
     EXPECT_EQ(game.Answer(tap), "ok");
-    EXPECT_EQ(game.Answer(unbound), "error: not tappable: no tap area is bound to KaitenScript.Cut01");
-    EXPECT_EQ(json::parse(game.Answer(triggers)),
-              json({"Load/NextSceneAimeAnimator NextBlackToClear", "Hall/KaitenAnimeObject RedToBlue"}));
+    EXPECT_EQ(game.Answer(unbound),
+              "error: not tappable: no tap area is bound to KaitenScript.Cut01");
+    EXPECT_EQ(
+        json::parse(game.Answer(triggers)),
+        json({"Load/NextSceneAimeAnimator NextBlackToClear", "Hall/KaitenAnimeObject RedToBlue"}));
     // The turn's footsteps: clip 0 of the sound player on the turning layer.
     EXPECT_EQ(json::parse(game.Answer(sounds)), json({"Hall/KaitenAnimeObject#0"}));
     const json s = json::parse(game.Answer(state));

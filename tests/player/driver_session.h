@@ -29,7 +29,7 @@ inline DriverOptions WithSave(std::string prefs) {
 }
 
 class DriverSession {
-public:
+  public:
     DriverSession() : DriverSession(DriverOptions{}) {}
     explicit DriverSession(DriverOptions options) : options_(std::move(options)) {
         static int sessions = 0;
@@ -104,7 +104,7 @@ public:
     }
     std::filesystem::path SaveDir() const { return dir_ / "save"; }
 
-private:
+  private:
     static std::string Quoted(const std::filesystem::path& p) {
         std::string q(1, '\'');
         q += p.string();

@@ -33,7 +33,8 @@ TEST(MainScene, AFreshGameFacesTheRedDoorClosedWithEverySlotEmpty) {
     const auto shown = game.Send("shown");
     const auto triggers = game.Send("triggers");
     std::vector<std::size_t> slots;
-    for (int i = 1; i <= 5; ++i) slots.push_back(game.Send("rect Items/ItemBox0" + std::to_string(i)));
+    for (int i = 1; i <= 5; ++i)
+        slots.push_back(game.Send("rect Items/ItemBox0" + std::to_string(i)));
     game.Run();
 
     const json on = Parsed(game.Answer(shown));
@@ -101,7 +102,8 @@ TEST(MainScene, NothingInTheHallCanBeTappedWhileItTurns) {
     game.Run();
 
     EXPECT_EQ(game.Answer(first), "ok");
-    for (auto r : refused) EXPECT_EQ(game.Answer(r).rfind("error: not tappable: ", 0), 0u) << game.Answer(r);
+    for (auto r : refused)
+        EXPECT_EQ(game.Answer(r).rfind("error: not tappable: ", 0), 0u) << game.Answer(r);
     EXPECT_EQ(game.Answer(after), "ok");
 }
 

@@ -13,7 +13,7 @@
 namespace fd::testing {
 
 class FakePrefs : public Preferences {
-public:
+  public:
     void SetInt(const std::string& key, std::int32_t value) override { memory[key] = value; }
     std::int32_t GetInt(const std::string& key) const override {
         auto it = memory.find(key);
@@ -30,7 +30,7 @@ public:
 };
 
 class FakeObject : public SceneObject, public UiRect {
-public:
+  public:
     explicit FakeObject(bool startActive = false) : active(startActive) {}
     void SetActive(bool a) override { active = a; }
     bool ActiveSelf() const override { return active; }
@@ -43,7 +43,7 @@ public:
 };
 
 class FakeAnimator : public AnimationController {
-public:
+  public:
     void SetTrigger(const std::string& t) override { fired.push_back(t); }
     void Play(const std::string& s, int layer, float time) override {
         fired.push_back("play " + s + " " + std::to_string(layer) + " " +
@@ -53,26 +53,26 @@ public:
 };
 
 class FakeSoundPlayer : public SoundPlayer {
-public:
+  public:
     void PlayOneShot(const SoundClip& clip) override { played.push_back(&clip); }
     std::vector<const SoundClip*> played;
 };
 
 class FakeLog : public Log {
-public:
+  public:
     void Write(const std::string& line) override { lines.push_back(line); }
     std::vector<std::string> lines;
 };
 
 class FakeScenes : public Scenes {
-public:
+  public:
     void LoadScene(const std::string& name) override { loaded.push_back(name); }
     std::vector<std::string> loaded;
 };
 
 // One host per component under test: records delayed calls and sound players.
 class FakeHost : public ComponentHost {
-public:
+  public:
     FakeHost() {
         services.prefs = &prefs;
         services.log = &log;

@@ -9,7 +9,7 @@
 namespace fd::testing {
 
 class ProbeScript : public Component {
-public:
+  public:
     static inline std::vector<std::string> calls;
     static inline int Count = 0;
     static inline std::vector<const ProbeScript*> instances;
@@ -39,27 +39,26 @@ public:
     void Beep() { AddSoundPlayer().PlayOneShot(*Clips.at(1)); }
 
     static const ComponentType& Type() {
-        static const ComponentType type =
-            ComponentType::Of<ProbeScript>("ProbeScript")
-                .Field("Target", &ProbeScript::Target)
-                .Field("Strip", &ProbeScript::Strip)
-                .Field("Anim", &ProbeScript::Anim)
-                .Field("List", &ProbeScript::List)
-                .Field("Clips", &ProbeScript::Clips)
-                .Op("Hit", &ProbeScript::Hit)
-                .Op("Say", &ProbeScript::Say)
-                .Op("Flag", &ProbeScript::Flag)
-                .Op("Later", &ProbeScript::Later)
-                .Op("Ping", &ProbeScript::Ping)
-                .Op("GoOther", &ProbeScript::GoOther)
-                .Op("Go", &ProbeScript::Go)
-                .Op("PlayRun", &ProbeScript::PlayRun)
-                .Op("Beep", &ProbeScript::Beep)
-                .Shared({SharedOf("Count", &Count)});
+        static const ComponentType type = ComponentType::Of<ProbeScript>("ProbeScript")
+                                              .Field("Target", &ProbeScript::Target)
+                                              .Field("Strip", &ProbeScript::Strip)
+                                              .Field("Anim", &ProbeScript::Anim)
+                                              .Field("List", &ProbeScript::List)
+                                              .Field("Clips", &ProbeScript::Clips)
+                                              .Op("Hit", &ProbeScript::Hit)
+                                              .Op("Say", &ProbeScript::Say)
+                                              .Op("Flag", &ProbeScript::Flag)
+                                              .Op("Later", &ProbeScript::Later)
+                                              .Op("Ping", &ProbeScript::Ping)
+                                              .Op("GoOther", &ProbeScript::GoOther)
+                                              .Op("Go", &ProbeScript::Go)
+                                              .Op("PlayRun", &ProbeScript::PlayRun)
+                                              .Op("Beep", &ProbeScript::Beep)
+                                              .Shared({SharedOf("Count", &Count)});
         return type;
     }
 
-private:
+  private:
     void Record(const std::string& what) {
         calls.push_back(what);
         instances.push_back(this);

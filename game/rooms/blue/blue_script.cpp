@@ -4,15 +4,21 @@
 
 namespace fd::game {
 
-void BlueScript::GradationTrueBlack() { PlayFade(BlueGradAnimeObject, BlueGradAnimator01, kBlackToClear); }
-void BlueScript::GradationTrueGray() { PlayFade(BlueGradAnimeObject, BlueGradAnimator01, kGrayToClear); }
+void BlueScript::GradationTrueBlack() {
+    PlayFade(BlueGradAnimeObject, BlueGradAnimator01, kBlackToClear);
+}
+void BlueScript::GradationTrueGray() {
+    PlayFade(BlueGradAnimeObject, BlueGradAnimator01, kGrayToClear);
+}
 void BlueScript::GradationTrueGrayLong() {
     PlayFade(BlueGradAnimeObject, BlueGradAnimator01, kGrayToClearLong);
 }
 
 void BlueScript::ShowPaperOverlay(SceneObject* outOfReach, SceneObject* withinReach) {
-    if (ItemState::BlueKaitenOwaru == 0) Show(outOfReach);
-    else if (ItemState::PaperToru01 == 0) Show(withinReach);
+    if (ItemState::BlueKaitenOwaru == 0)
+        Show(outOfReach);
+    else if (ItemState::PaperToru01 == 0)
+        Show(withinReach);
 }
 
 void BlueScript::InBlueClick() {
@@ -24,8 +30,10 @@ void BlueScript::InBlueClick() {
 }
 
 void BlueScript::BlueBackButtonClick() {
-    if (BlueBasho == 1) GradationTrueBlack();
-    else GradationTrueGray();
+    if (BlueBasho == 1)
+        GradationTrueBlack();
+    else
+        GradationTrueGray();
     switch (BlueBasho) {
         case 1:
             Hide(InImage01);
@@ -34,7 +42,8 @@ void BlueScript::BlueBackButtonClick() {
             Hide(BlueBackButton);
             BlueBasho = 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace fd::game {
 
 class BlueScript : public Component, public BlueState {
-public:
+  public:
     // Views.
     SceneObject* InImage01 = nullptr;
     SceneObject* InPaperImage01 = nullptr;
@@ -35,7 +35,7 @@ public:
 
     static const ComponentType& Type();
 
-private:
+  private:
     // The paper lies out of reach until the room has turned, within reach until taken.
     void ShowPaperOverlay(SceneObject* outOfReach, SceneObject* withinReach);
 };

@@ -16,8 +16,10 @@ void GreenScript::GradationTrueGray() {
 
 // Gray once the light is on; before that the room is dark and moves fade through black.
 void GreenScript::GradationChoice() {
-    if (ItemState::ReverOwaruGreenLightOn != 0) GradationTrueGray();
-    else GradationTrueBlackShort();
+    if (ItemState::ReverOwaruGreenLightOn != 0)
+        GradationTrueGray();
+    else
+        GradationTrueBlackShort();
 }
 
 SceneObject* GreenScript::VariantOf(SceneObject* a, SceneObject* b, SceneObject* c,
@@ -35,8 +37,10 @@ void GreenScript::InGreenClick() {
 }
 
 void GreenScript::GreenBackButtonClick() {
-    if (GreenBasho == 1) GradationTrueBlack();
-    else GradationChoice();
+    if (GreenBasho == 1)
+        GradationTrueBlack();
+    else
+        GradationChoice();
     switch (GreenBasho) {
         case 1:
             Hide(InImageA01);
@@ -46,7 +50,8 @@ void GreenScript::GreenBackButtonClick() {
             Hide(GreenBackButton);
             GreenBasho = 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace fd::game {
 
 class GreenScript : public Component, public GreenState {
-public:
+  public:
     // Views: view 1 in variants A to D.
     SceneObject* InImageA01 = nullptr;
     SceneObject* InImageB01 = nullptr;
@@ -36,7 +36,7 @@ public:
 
     static const ComponentType& Type();
 
-private:
+  private:
     // Variant A until the bellows are solved, B until the light is on, then C, and D once the
     // pillar has come out.
     SceneObject* VariantOf(SceneObject* a, SceneObject* b, SceneObject* c, SceneObject* d) const;

@@ -8,8 +8,12 @@ namespace {
 constexpr int kHintView = 9;  // the back button there plays an animation instead of a fade
 }
 
-void RedScript::GradationTrueBlack() { PlayFade(RedGradAnimeObject, RedGradAnimator01, kBlackToClear); }
-void RedScript::GradationTrueGray() { PlayFade(RedGradAnimeObject, RedGradAnimator01, kGrayToClear); }
+void RedScript::GradationTrueBlack() {
+    PlayFade(RedGradAnimeObject, RedGradAnimator01, kBlackToClear);
+}
+void RedScript::GradationTrueGray() {
+    PlayFade(RedGradAnimeObject, RedGradAnimator01, kGrayToClear);
+}
 
 void RedScript::InRedClick() {
     GradationTrueBlack();
@@ -19,15 +23,18 @@ void RedScript::InRedClick() {
 }
 
 void RedScript::RedBackButtonClick() {
-    if (RedBasho == 1) GradationTrueBlack();
-    else if (RedBasho != kHintView) GradationTrueGray();
+    if (RedBasho == 1)
+        GradationTrueBlack();
+    else if (RedBasho != kHintView)
+        GradationTrueGray();
     switch (RedBasho) {
         case 1:
             Hide(InImage01);
             Hide(RedBackButton);
             RedBasho = 0;
             break;
-        default: break;  // a view without a way back: the fade only
+        default:
+            break;  // a view without a way back: the fade only
     }
 }
 

@@ -9,7 +9,7 @@
 namespace fd::game {
 
 class RedScript : public Component, public RedState {
-public:
+  public:
     // Views.
     SceneObject* InImage01 = nullptr;
     // The room block.

@@ -20,8 +20,10 @@ void YellowScript::InYellowClick() {
 }
 
 void YellowScript::YellowBackButtonClick() {
-    if (YellowBasho == 1) GradationTrueBlack();
-    else GradationTrueGray();
+    if (YellowBasho == 1)
+        GradationTrueBlack();
+    else
+        GradationTrueGray();
     switch (YellowBasho) {
         case 1:
             Hide(InImage01);
@@ -29,7 +31,8 @@ void YellowScript::YellowBackButtonClick() {
             Hide(KakeraImage01);
             YellowBasho = 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace fd::game {
 
 class YellowScript : public Component, public YellowState {
-public:
+  public:
     // Views.
     SceneObject* InImage01 = nullptr;
     SceneObject* KakeraImage01 = nullptr;
