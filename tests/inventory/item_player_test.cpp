@@ -4,15 +4,13 @@
 // stand-in for the rooms and the menu, tests/data/inventory) that keeps the inventory's cases
 // apart from whatever the rooms put on screen.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/driver_session.h"
 
 namespace {
 
@@ -44,29 +42,15 @@ fs::path StageContent() {
 // Runs the game on a save holding `save`; answers one line per command.
 std::vector<std::string> Play(const fs::path& content, const json& save,
                               const std::vector<std::string>& commands) {
-    const fs::path base = fs::path(::testing::TempDir()) / ("fd_items_" + TestName());
-    fs::remove_all(base);
-    fs::create_directories(base / "save");
-    std::ofstream(base / "save" / "prefs.json") << save.dump();
-    {
-        std::ofstream in(base / "input.txt");
-        for (const auto& c : commands) in << c << "\n";
-        in << "quit\n";
-    }
-    const std::string cmd = std::string(FD_BINARY) + " --headless --scene MainScene --content '" +
-                            content.string() + "' --save-dir '" + (base / "save").string() +
-                            "' < '" + (base / "input.txt").string() + "' 2>&1";
-    std::vector<std::string> answers;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[1 << 16];
-    while (p && fgets(buf, sizeof buf, p)) {
-        std::string line(buf);
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        answers.push_back(line);
-    }
-    const int status = p ? pclose(p) : -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    EXPECT_EQ(answers.size(), commands.size() + 1) << cmd;  // and the quit
+    fd::test::DriverOptions options = fd::test::WithSave(save.dump());
+    options.args = {"--content '" + content.string() + "'"};
+    fd::test::DriverSession game(options);
+    for (const auto& c : commands) game.Send(c);
+    game.Send("quit");
+    game.Run();
+    EXPECT_EQ(game.ExitCode(), 0) << game.Stderr();
+    std::vector<std::string> answers = game.Answers();
+    EXPECT_EQ(answers.size(), commands.size() + 1) << game.Stderr();  // and the quit
     answers.resize(commands.size() + 1);
     return answers;
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "player/driver_session.h"
+#include "support/driver_session.h"
 
 namespace {
 

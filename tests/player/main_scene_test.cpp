@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "player/driver_session.h"
+#include "support/driver_session.h"
 
 namespace {
 
