@@ -33,6 +33,16 @@ bool InTriangle(Point p, Point a, Point b, Point c) {
     return !(neg && pos);
 }
 
+// The four corners of a line segment of half width hw; none for a segment of no length.
+std::optional<std::vector<Point>> SegmentQuad(Point a, Point b, float hw) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len = std::hypot(dx, dy);
+    if (len < 1e-4f) return std::nullopt;
+    const float nx = -dy / len * hw, ny = dx / len * hw;
+    return std::vector<Point>{
+        {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+}
+
 }  // namespace
 
 std::vector<int> Triangulate(const std::vector<Point>& in) {
@@ -302,18 +312,8 @@ void Painter::Polyline(const std::vector<Point>& pts, float width, SDL_Color c) 
     const bool closed = pts.front().x == pts.back().x && pts.front().y == pts.back().y;
     if (fill_ == PolygonFill::Spans) {
         rects_.clear();
-        std::vector<Point> quad(4);
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-            const Point a = pts[i], b = pts[i + 1];
-            const float dx = b.x - a.x, dy = b.y - a.y;
-            const float len = std::hypot(dx, dy);
-            if (len < 1e-4f) continue;
-            const float nx = -dy / len * hw, ny = dx / len * hw;
-            quad = {{a.x + nx, a.y + ny},
-                    {b.x + nx, b.y + ny},
-                    {b.x - nx, b.y - ny},
-                    {a.x - nx, a.y - ny}};
-            AddPolygonRows(quad);
+            if (auto quad = SegmentQuad(pts[i], pts[i + 1], hw)) AddPolygonRows(*quad);
         }
         if (hw >= 1.5f)
             for (std::size_t i = closed ? 0 : 1; i + 1 < pts.size(); ++i)
@@ -322,13 +322,11 @@ void Painter::Polyline(const std::vector<Point>& pts, float width, SDL_Color c) 
         return;
     }
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        const Point a = pts[i], b = pts[i + 1];
-        const float dx = b.x - a.x, dy = b.y - a.y;
-        const float len = std::hypot(dx, dy);
-        if (len < 1e-4f) continue;
-        const float nx = -dy / len * hw, ny = dx / len * hw;
-        const int v0 = vertex(a.x + nx, a.y + ny), v1 = vertex(b.x + nx, b.y + ny);
-        const int v2 = vertex(b.x - nx, b.y - ny), v3 = vertex(a.x - nx, a.y - ny);
+        auto quad = SegmentQuad(pts[i], pts[i + 1], hw);
+        if (!quad) continue;
+        const auto& q = *quad;
+        const int v0 = vertex(q[0].x, q[0].y), v1 = vertex(q[1].x, q[1].y);
+        const int v2 = vertex(q[2].x, q[2].y), v3 = vertex(q[3].x, q[3].y);
         indices_.insert(indices_.end(), {v0, v1, v2, v0, v2, v3});
     }
     // Round joins where segments meet, so that thick bends have no notches.
