@@ -234,7 +234,7 @@ class SceneParser {
         std::string name = j.contains("name") ? Text(j["name"], w, "name") : "";
         if (name.empty()) w.Fail("the area has no name");
         ObjectDef def;
-        ParseObject(j, file, name, def, true);
+        ParseObject(j, file, name, def, true, 0);
         return def;
     }
 
@@ -258,7 +258,7 @@ class SceneParser {
 
   private:
     void ParseObject(const json& j, const std::string& file, const std::string& area,
-                     ObjectDef& def, bool isArea) {
+                     ObjectDef& def, bool isArea, int parentLayer) {
         Where w{file, ""};
         if (!j.is_object()) w.Fail("an object must be a JSON object");
         if (!j.contains("name")) w.Fail("an object has no name");
@@ -269,11 +269,11 @@ class SceneParser {
         w.object = def.path;
         if (def.name.empty() || def.name.find('/') != std::string::npos)
             w.Fail("a name must be non-empty and hold no '/'");
-        AllowOnly(
-            j,
-            {"name", "active", "rect", "pos", "scale", "opacity", "fill", "radius", "shapes", "tap",
-             "label", "catches", "strip", "sound", "animator", "components", "children", "note"},
-            w, "object");
+        AllowOnly(j,
+                  {"name", "active", "rect", "pos", "scale", "opacity", "fill", "radius", "shapes",
+                   "tap", "label", "catches", "strip", "sound", "animator", "components",
+                   "children", "layer", "note"},
+                  w, "object");
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) w.Fail("active must be true or false");
             def.active = j["active"].get<bool>();
@@ -305,12 +305,21 @@ class SceneParser {
             if (!j["catches"].is_boolean()) w.Fail("catches must be true or false");
             def.catchesTaps = j["catches"].get<bool>();
         }
+        def.layer = parentLayer;
+        if (j.contains("layer")) {
+            const json& l = j["layer"];
+            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > kMaxLayer)
+                w.Fail("layer must be a whole number from 0 to " + std::to_string(kMaxLayer));
+            def.layer = l.get<int>();
+        }
+        def.topLayer = def.layer;
         raw_[def.path] = &j;
         if (j.contains("children")) {
             if (!j["children"].is_array()) w.Fail("children must be a list");
             for (const auto& c : j["children"]) {
                 ObjectDef child;
-                ParseObject(c, file, area, child, false);
+                ParseObject(c, file, area, child, false, def.layer);
+                def.topLayer = std::max(def.topLayer, child.topLayer);
                 def.children.push_back(std::move(child));
             }
         }

@@ -18,6 +18,8 @@ namespace fd::engine {
 
 constexpr float kReferenceWidth = 1080;
 constexpr float kReferenceHeight = 1920;
+// Layers lie above one another whatever the tree says: covers use layer 1.
+constexpr int kMaxLayer = 9;
 
 struct Color {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
@@ -125,6 +127,8 @@ struct ObjectDef {
     std::optional<TapDef> tap;
     std::string label;
     bool catchesTaps = false;
+    int layer = 0;     // its own "layer" or its parent's
+    int topLayer = 0;  // the highest layer in its subtree
     std::optional<StripDef> strip;
     std::optional<SoundDef> sound;
     std::optional<AnimatorDef> animator;

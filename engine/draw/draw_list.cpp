@@ -18,10 +18,21 @@ class Builder {
   public:
     explicit Builder(const Engine& engine) : engine_(engine) {}
 
-    void Object(const fd::engine::Object& obj, float parentOpacity) {
+    // Draws what of this subtree lies on the given layer; the layers are drawn one after another.
+    void Object(const fd::engine::Object& obj, float parentOpacity, int layer) {
         if (!obj.ActiveSelf()) return;
         const float opacity = parentOpacity * obj.Opacity();
         if (opacity <= 0.001f) return;
+        const ObjectDef& d = obj.Def();
+        if (d.topLayer < layer) return;
+        if (d.layer == layer) Own(obj, opacity);
+        for (const auto* child : obj.Children()) Object(*child, opacity, layer);
+    }
+
+    DrawList Take() { return std::move(list_); }
+
+  private:
+    void Own(const fd::engine::Object& obj, float opacity) {
         const ObjectDef& d = obj.Def();
         const Engine::Frame2D f = engine_.WorldFrame(obj);
         if (d.fill) {
@@ -35,12 +46,8 @@ class Builder {
         Shapes(d.shapes, f.x, f.y, f.scale, opacity, std::nullopt);
         if (d.strip) Strip(obj, f, opacity);
         if (d.tap && !d.label.empty()) list_.labels.push_back({f.x, f.y, f.w, f.h, d.label});
-        for (const auto* child : obj.Children()) Object(*child, opacity);
     }
 
-    DrawList Take() { return std::move(list_); }
-
-  private:
     // The window shows one cell; the sheet lies at (-x, y) of the local position.
     void Strip(const fd::engine::Object& obj, const Engine::Frame2D& f, float opacity) {
         const StripDef& s = *obj.Def().strip;
@@ -123,7 +130,8 @@ class Builder {
 
 DrawList BuildDrawList(const Engine& engine) {
     Builder b(engine);
-    for (const auto* root : engine.Current().Roots()) b.Object(*root, 1);
+    for (int layer : engine.Current().Layers())
+        for (const auto* root : engine.Current().Roots()) b.Object(*root, 1, layer);
     return b.Take();
 }
 

@@ -188,7 +188,7 @@ void Engine::NoticeShownChanges() {
 }
 
 Object* Engine::HitTest(float x, float y) const {
-    const auto& order = scene_->InTreeOrder();
+    const auto& order = scene_->InPaintOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const Object& obj = **it;
         if (!obj.Def().catchesTaps || !obj.ActiveInHierarchy()) continue;

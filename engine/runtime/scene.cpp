@@ -131,6 +131,13 @@ Services& ComponentSlot::Sys() {
 Scene::Scene(Engine& engine, const SceneDef& def) : engine_(engine), def_(def) {
     for (const auto& area : def.areas) roots_.push_back(Build(area, nullptr));
     for (Object* obj : order_) Wire(*obj);
+    paintOrder_ = order_;
+    std::stable_sort(paintOrder_.begin(), paintOrder_.end(), [](const Object* a, const Object* b) {
+        return a->Def().layer < b->Def().layer;
+    });
+    for (const Object* obj : paintOrder_)
+        if (layers_.empty() || layers_.back() != obj->Def().layer)
+            layers_.push_back(obj->Def().layer);
 }
 
 Object* Scene::Find(const std::string& path) const {

@@ -154,6 +154,10 @@ class Scene {
     Object* Find(const std::string& path) const;
     // Every object in tree order (parents before children, later siblings later).
     const std::vector<Object*>& InTreeOrder() const { return order_; }
+    // Bottom to top, as drawn and as taps see it: by layer, then in tree order.
+    const std::vector<Object*>& InPaintOrder() const { return paintOrder_; }
+    // The layers that some object is on, lowest first.
+    const std::vector<int>& Layers() const { return layers_; }
     const std::vector<Object*>& Roots() const { return roots_; }
 
   private:
@@ -164,6 +168,8 @@ class Scene {
     const SceneDef& def_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> order_;
+    std::vector<Object*> paintOrder_;
+    std::vector<int> layers_;
     std::vector<Object*> roots_;
     std::map<std::string, Object*> byPath_;
     std::vector<std::unique_ptr<SoundClipImpl>> clips_;

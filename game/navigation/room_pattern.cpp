@@ -16,4 +16,17 @@ void StartAnimation(SceneObject* cover, SceneObject* animationObject,
     Fire(controller, trigger);
 }
 
+void StepDial(int& value, int& offset, int faces, int step) {
+    ++value;
+    offset -= step;
+    if (value >= faces) {
+        value = 0;
+        offset = 0;
+    }
+}
+
+bool EndsWith(std::string_view input, std::string_view answer) {
+    return input.size() >= answer.size() && input.substr(input.size() - answer.size()) == answer;
+}
+
 }  // namespace fd::game

@@ -89,6 +89,19 @@ TEST_F(EngineTest, TapsGoToTheTopMostShownCatcher) {
     EXPECT_EQ(Calls(), std::vector<std::string>{"Hit 2"});
 }
 
+TEST_F(EngineTest, ACoverOnAHigherLayerLiesAboveLaterAreasInTappingAndDrawing) {
+    Obj("Area/LayerCover").SetActive(true);
+    TapAt(900, 1700);  // Top/Later, an area after the cover's in the tree
+    EXPECT_TRUE(Calls().empty());
+    const engine::DrawList list = engine::BuildDrawList(*engine);
+    ASSERT_FALSE(list.items.empty());
+    EXPECT_EQ(list.items.back().color, (engine::Color{0, 0, 0, 0x80}));
+
+    Obj("Area/LayerCover").SetActive(false);
+    TapAt(900, 1700);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"Later"});
+}
+
 TEST_F(EngineTest, ContentTapActionHidesAnObject) {
     ASSERT_TRUE(Obj("Area/Box").ActiveInHierarchy());
     TapAt(500, 200);

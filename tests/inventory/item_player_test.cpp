@@ -230,6 +230,7 @@ TEST(ItemAnimations, EachAnimationFillsItsSlotAndTakesTheCoverAway) {
         std::vector<std::string> commands;
         for (const auto& t : c.taps) commands.push_back("tap ItemScript." + t);
         commands.push_back("shown");
+        commands.push_back("taps");  // the cover lies over everything, slot bar included
         commands.push_back("wait " + std::to_string(c.seconds));
         commands.push_back("shown");
         commands.push_back(std::string("rect ") + c.strip);
@@ -238,9 +239,10 @@ TEST(ItemAnimations, EachAnimationFillsItsSlotAndTakesTheCoverAway) {
         for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(a[i], "ok") << c.taps[i];
         EXPECT_TRUE(Has(a[n], "Items/ItemCover")) << a[n];
         EXPECT_TRUE(Has(a[n], c.layer)) << a[n];
-        EXPECT_FALSE(Has(a[n + 2], "Items/ItemCover")) << a[n + 2];
-        EXPECT_FALSE(Has(a[n + 2], c.layer)) << a[n + 2];
-        EXPECT_EQ(a[n + 3], c.at);
+        EXPECT_EQ(a[n + 1], "[]");
+        EXPECT_FALSE(Has(a[n + 3], "Items/ItemCover")) << a[n + 3];
+        EXPECT_FALSE(Has(a[n + 3], c.layer)) << a[n + 3];
+        EXPECT_EQ(a[n + 4], c.at);
     }
 }
 

@@ -90,10 +90,11 @@ TEST(MainScene, FourTurnsOneWayGoRoundTheHallBackToTheRedDoor) {
     }
 }
 
-TEST(MainScene, NothingInTheHallCanBeTappedWhileItTurns) {
-    DriverSession game;
+TEST(MainScene, NothingCanBeTappedWhileTheHallTurnsNotEvenTheSlotBarOrTheMenu) {
+    DriverSession game(WithSave(R"({"PotachiToruSave": 1})"));  // a slot that could be selected
     game.Send("wait 1");
     const auto first = game.Send("tap KaitenScript.RightButton");
+    const auto during = game.Send("taps");
     const std::vector<std::size_t> refused = {game.Send("tap KaitenScript.RightButton"),
                                               game.Send("tap KaitenScript.LeftButton"),
                                               game.Send("tap KaitenScript.DoorsOpenButtonClick B")};
@@ -102,6 +103,7 @@ TEST(MainScene, NothingInTheHallCanBeTappedWhileItTurns) {
     game.Run();
 
     EXPECT_EQ(game.Answer(first), "ok");
+    EXPECT_EQ(game.Answer(during), "[]");
     for (auto r : refused)
         EXPECT_EQ(game.Answer(r).rfind("error: not tappable: ", 0), 0u) << game.Answer(r);
     EXPECT_EQ(game.Answer(after), "ok");
