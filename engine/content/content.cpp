@@ -250,6 +250,15 @@ class SceneParser {
                 w.Fail("like must name a strip with cells of its own: " + source.path);
             def->strip = source.strip;
         }
+        for (auto& [path, like] : shapeLikes_) {
+            auto* def = const_cast<ObjectDef*>(objects_.at(path));
+            Where w{def->file, def->path};
+            const ObjectDef& source = *objects_.at(ResolvePath(*like, *def, w, "like"));
+            const json& raw = *raw_.at(source.path);
+            if (!raw.contains("shapes") || !raw["shapes"].is_array() || source.shapes.empty())
+                w.Fail("like must name an object with shapes of its own: " + source.path);
+            def->shapes = source.shapes;
+        }
         for (auto& area : scene.areas) {
             std::vector<const ObjectDef*> ancestors;
             ResolveObject(area, ancestors);
@@ -292,7 +301,17 @@ class SceneParser {
         if (j.contains("opacity")) def.opacity = Number(j["opacity"], w, "opacity");
         if (j.contains("fill")) def.fill = ColorOf(j["fill"], w, "fill");
         if (j.contains("radius")) def.radius = Number(j["radius"], w, "radius");
-        if (j.contains("shapes")) def.shapes = ParseShapes(j["shapes"], w);
+        if (j.contains("shapes")) {
+            // {"like": "OtherObject"} shares the drawing of an object that has shapes of its own.
+            const json& shapes = j["shapes"];
+            if (shapes.is_object()) {
+                AllowOnly(shapes, {"like"}, w, "shapes");
+                if (!shapes.contains("like")) w.Fail("shapes as an object needs like");
+                shapeLikes_.push_back({def.path, &shapes["like"]});
+            } else {
+                def.shapes = ParseShapes(shapes, w);
+            }
+        }
         if (j.contains("label")) def.label = Text(j["label"], w, "label");
         if (j.contains("strip")) {
             def.strip = ParseStrip(j["strip"], w);
@@ -599,6 +618,7 @@ class SceneParser {
 
     const ComponentRegistry& registry_;
     std::vector<std::pair<std::string, const json*>> likes_;
+    std::vector<std::pair<std::string, const json*>> shapeLikes_;
     std::map<std::string, const json*> raw_;
     std::map<std::string, const ObjectDef*> objects_;
 };

@@ -102,6 +102,13 @@ TEST_F(EngineTest, ACoverOnAHigherLayerLiesAboveLaterAreasInTappingAndDrawing) {
     EXPECT_EQ(Calls(), std::vector<std::string>{"Later"});
 }
 
+TEST_F(EngineTest, AnObjectCanShareTheDrawingOfAnother) {
+    const auto& shapes = Obj("Area/SameDrawing").Def().shapes;
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].kind, engine::Shape::Kind::Circle);
+    EXPECT_EQ(shapes[0].fill, (engine::Color{0xff, 0, 0, 0xff}));
+}
+
 TEST_F(EngineTest, ContentTapActionHidesAnObject) {
     ASSERT_TRUE(Obj("Area/Box").ActiveInHierarchy());
     TapAt(500, 200);
@@ -231,6 +238,10 @@ TEST(ContentErrors, NameFileObjectAndProblem) {
         {R"({"name":"A","children":[{"name":"X","colour":"#fff"}]})",
          "A/X: unknown key \"colour\""},
         {R"({"name":"A", oops})", "-: not valid JSON"},
+        {R"({"name":"A","children":[{"name":"X","layer":10}]})",
+         "A/X: layer must be a whole number from 0 to 9"},
+        {R"({"name":"A","children":[{"name":"X"},{"name":"Y","shapes":{"like":"X"}}]})",
+         "A/Y: like must name an object with shapes of its own: A/X"},
     };
     fs::path dir = fs::path(::testing::TempDir()) / "fd_content_errors";
     engine::ComponentRegistry registry{{&ProbeScript::Type()}};
