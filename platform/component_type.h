@@ -2,10 +2,12 @@
 // shared fields, all by name. The engine uses nothing else to create, wire and call components.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -28,6 +30,17 @@ struct OpArg {
 struct Operation {
     ArgKind arg = ArgKind::None;
     std::function<void(Component&, const OpArg&)> call;
+    // What content may pass, checked when it is loaded (empty: any value of the kind).
+    std::optional<std::pair<int, int>> intRange;
+    std::vector<std::string> textChoices;
+
+    bool Accepts(const OpArg& a) const {
+        if (a.kind == ArgKind::Int && intRange)
+            return a.i >= intRange->first && a.i <= intRange->second;
+        if (a.kind == ArgKind::Text && !textChoices.empty())
+            return std::find(textChoices.begin(), textChoices.end(), a.text) != textChoices.end();
+        return true;
+    }
 };
 
 enum class FieldKind { Object, Rect, Animator, ObjectList, SoundClips };
@@ -88,23 +101,33 @@ class ComponentType {
 
     template <class T>
     ComponentType&& Op(const std::string& name, void (T::*op)()) && {
-        ops_[name] = {ArgKind::None, [op](Component& c, const OpArg&) { (Cast<T>(c).*op)(); }};
-        return std::move(*this);
+        return std::move(*this).AddOp(name, ArgKind::None,
+                                      [op](Component& c, const OpArg&) { (Cast<T>(c).*op)(); });
     }
     template <class T>
     ComponentType&& Op(const std::string& name, void (T::*op)(int)) && {
-        ops_[name] = {ArgKind::Int, [op](Component& c, const OpArg& a) { (Cast<T>(c).*op)(a.i); }};
-        return std::move(*this);
+        return std::move(*this).AddOp(
+            name, ArgKind::Int, [op](Component& c, const OpArg& a) { (Cast<T>(c).*op)(a.i); });
     }
     template <class T>
     ComponentType&& Op(const std::string& name, void (T::*op)(bool)) && {
-        ops_[name] = {ArgKind::Bool, [op](Component& c, const OpArg& a) { (Cast<T>(c).*op)(a.b); }};
-        return std::move(*this);
+        return std::move(*this).AddOp(
+            name, ArgKind::Bool, [op](Component& c, const OpArg& a) { (Cast<T>(c).*op)(a.b); });
     }
     template <class T>
     ComponentType&& Op(const std::string& name, void (T::*op)(const std::string&)) && {
-        ops_[name] = {ArgKind::Text,
-                      [op](Component& c, const OpArg& a) { (Cast<T>(c).*op)(a.text); }};
+        return std::move(*this).AddOp(
+            name, ArgKind::Text, [op](Component& c, const OpArg& a) { (Cast<T>(c).*op)(a.text); });
+    }
+
+    // The arguments that content may pass to the operation added last: an int from min to max,
+    // or one of a few texts. Anything else is a load error.
+    ComponentType&& Accepts(int min, int max) && {
+        ops_.at(last_).intRange = std::pair{min, max};
+        return std::move(*this);
+    }
+    ComponentType&& Accepts(std::vector<std::string> texts) && {
+        ops_.at(last_).textChoices = std::move(texts);
         return std::move(*this);
     }
 
@@ -132,6 +155,15 @@ class ComponentType {
         return static_cast<T&>(c);
     }
 
+    ComponentType&& AddOp(const std::string& name, ArgKind kind,
+                          std::function<void(Component&, const OpArg&)> call) && {
+        Operation& op = ops_[name];
+        op.arg = kind;
+        op.call = std::move(call);
+        last_ = name;
+        return std::move(*this);
+    }
+
     template <class T, class V, class M>
     ComponentType&& AddField(const std::string& name, FieldKind kind, M member) && {
         fields_[name] =
@@ -145,6 +177,7 @@ class ComponentType {
     std::function<std::unique_ptr<Component>()> create_;
     std::map<std::string, fd::Field> fields_;
     std::map<std::string, Operation> ops_;
+    std::string last_;  // the operation that Accepts applies to
     std::vector<SharedField> shared_;
 };
 

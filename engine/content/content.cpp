@@ -194,8 +194,9 @@ SoundDef ParseSound(const json& j, const Where& w) {
 }
 
 // Reads an argument of the kind the operation takes; the driver compares it as text.
-void ParseArg(const json* j, ArgKind kind, OpArg& arg, std::string& text, const Where& w,
+void ParseArg(const json* j, const Operation& op, OpArg& arg, std::string& text, const Where& w,
               const std::string& opName) {
+    const ArgKind kind = op.arg;
     arg.kind = kind;
     if (kind == ArgKind::None) {
         if (j) w.Fail(opName + " takes no argument");
@@ -221,6 +222,7 @@ void ParseArg(const json* j, ArgKind kind, OpArg& arg, std::string& text, const 
         case ArgKind::None:
             break;
     }
+    if (!op.Accepts(arg)) w.Fail(opName + " does not take the argument " + text);
 }
 
 // The parser's working state for one scene: raw JSON kept until every name is known.
@@ -548,7 +550,7 @@ class SceneParser {
                 w.Fail("animation event " + key.op + " names no operation of a component on " +
                        def.path);
             std::string ignored;
-            ParseArg(k.contains("arg") ? &k["arg"] : nullptr, type->FindOp(key.op)->arg, key.arg,
+            ParseArg(k.contains("arg") ? &k["arg"] : nullptr, *type->FindOp(key.op), key.arg,
                      ignored, w, key.op);
         } else {
             w.Fail("a key needs one of show, hide, fade, move, call");
@@ -579,8 +581,7 @@ class SceneParser {
             if (!type) w.Fail("tap names an unknown component type " + tap.type);
             const Operation* op = type->FindOp(tap.op);
             if (!op) w.Fail(tap.type + " has no operation " + tap.op);
-            ParseArg(j.contains("arg") ? &j["arg"] : nullptr, op->arg, tap.arg, tap.argText, w,
-                     call);
+            ParseArg(j.contains("arg") ? &j["arg"] : nullptr, *op, tap.arg, tap.argText, w, call);
             if (j.contains("on")) {
                 tap.target = ResolvePath(j["on"], def, w, "on");
                 if (!HasComponent(*objects_.at(tap.target), tap.type))
