@@ -108,6 +108,25 @@ TEST(Hints, AFreshGamesHintIsPaidByAVideoThatHidesTheBannerAndIsThenRepeatedFree
     EXPECT_EQ(Parsed(game.Answer(resaved)), Parsed(game.Answer(saved)));
 }
 
+TEST(Hints, DecliningTheOfferOnlyHidesIt) {
+    DriverSession game;
+    OpenTheHintControl(game);
+    const auto no = game.Send("tap-object Menu/AdNoButton");
+    const auto shown = game.Send("shown");
+    const auto ads = game.Send("ads");
+    const auto saved = game.Send("prefs");
+    const auto taps = game.Send("taps");
+    game.Run();
+    EXPECT_EQ(game.Answer(no), "ok");
+    const json on = Parsed(game.Answer(shown));
+    EXPECT_FALSE(Has(on, "Menu/AdYesNoPanel"));
+    EXPECT_FALSE(Has(on, "Menu/HintCloseButton"));
+    EXPECT_TRUE(Has(on, "Menu/MenuImage"));
+    EXPECT_EQ(game.Answer(ads), R"({"banner":"shown","video":"idle"})");
+    EXPECT_EQ(game.Answer(saved), "{}");
+    EXPECT_TRUE(Has(Parsed(game.Answer(taps)), "MenuScript.HintYesNoPanelOpenButton"));
+}
+
 TEST(Hints, EachBehaviourOfTheVideoNetworkStillGivesTheHint) {
     struct Case {
         const char* mode;
