@@ -6,7 +6,7 @@ namespace fd::game {
 
 namespace {
 
-// The SDK is told nothing else: initialisation always asks for test mode off.
+// Initialisation always asks for test mode off, whatever testMode says.
 constexpr bool kInitializeInTestMode = false;
 
 std::string PlatformLine(Services& sys) {

@@ -66,6 +66,7 @@ class PromoAdsScript : public Component, public PromoAdsState {
 
     std::string gameID;
     bool gameIDChanged = false;  // OnGameIDFieldChanged wins over the build setting
+    // Changed by ToggleTestMode only; the initialisation always asks for test mode off.
     bool testMode = true;
 };
 
