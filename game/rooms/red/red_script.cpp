@@ -1,5 +1,7 @@
 #include "game/rooms/red/red_script.h"
 
+#include <algorithm>
+
 #include "game/navigation/room_pattern.h"
 #include "game/state/save_keys.h"
 
@@ -25,8 +27,15 @@ bool MikanIsDue() {
     return ItemState::GakufuToru == 4 && ItemState::MikanToru == 0;
 }
 
+// The floor squares' letters: up, down and level.
+const std::vector<std::string>& SquareLetters() {
+    static const std::vector<std::string> letters = {"U", "D", "S"};
+    return letters;
+}
+
 bool IsSquareLetter(const std::string& letter) {
-    return letter == "U" || letter == "D" || letter == "S";
+    const auto& letters = SquareLetters();
+    return std::find(letters.begin(), letters.end(), letter) != letters.end();
 }
 
 // How long the solved floor device waits before the hole opens.
@@ -404,7 +413,7 @@ const ComponentType& RedScript::Type() {
             .Op("JabaraPlayButtonClick", &S::JabaraPlayButtonClick)
             .Accepts(kPull, kPush)
             .Op("UpDownSquareButtonClick", &S::UpDownSquareButtonClick)
-            .Accepts({"U", "D", "S"})
+            .Accepts(SquareLetters())
             .Op("RedYukaAnaOwaru01", &S::RedYukaAnaOwaru01)
             .Shared(RedState::Shared());
     return type;
