@@ -1,5 +1,6 @@
 #include "game/rooms/yellow/yellow_script.h"
 
+#include "game/inventory/item_script.h"
 #include "game/navigation/room_pattern.h"
 #include "game/state/save_keys.h"
 
@@ -11,11 +12,8 @@ namespace {
 constexpr int kDialFaces = 7;
 constexpr int kDialStep = 200;
 
-// The item state of the item in hand.
-constexpr int kSelected = 2;
-constexpr int kUsedUp = 4;
-
-using Items = ItemState;
+// The progress flags and item states, as the inventory names them.
+using Items = ItemScript;
 
 }  // namespace
 
@@ -490,10 +488,10 @@ void YellowScript::FrisbeeSoutiButtonClick() {
     if (Items::MikanNageta == 1) {
         Fire(YellowAnimator01, "MikanFrisbeeDeru");
         Milestone(Prefs()).Set(Items::MikanNageta, 2).Set(Items::MikanFrisbeeDeta, 1).Flush();
-    } else if (Items::MikanFrisbeeToru == kUsedUp && Items::RenzToru == 0) {
+    } else if (Items::MikanFrisbeeToru == Items::kUsedUp && Items::RenzToru == 0) {
         Fire(YellowAnimator01, "RenzDeru");  // its event RenzToru puts the lens into slot 5
         Milestone(Prefs()).Set(Items::RenzToru, 1).Flush();
-    } else if (Items::FrisbeeToru == kUsedUp && Items::FrisbeeDeta == 0 &&
+    } else if (Items::FrisbeeToru == Items::kUsedUp && Items::FrisbeeDeta == 0 &&
                Items::MikanFrisbeeDeta == 0) {
         Fire(YellowAnimator01, "FrisbeeDeru");
         Milestone(Prefs()).Set(Items::FrisbeeDeta, 1).Flush();
@@ -506,7 +504,7 @@ void YellowScript::FrisbeeSoutiButtonClick() {
 
 // Through the lens the circle shows the door order; from now on the hall records openings.
 void YellowScript::RenzMiruButtonClcik() {
-    if (Items::RenzToru != kSelected) return;
+    if (Items::RenzToru != Items::kSelected) return;
     PlayRoomAnimation("RenzMiru");
     Hide(KabeMaruImage01);
     Show(KabeMaruImage02);
@@ -524,7 +522,7 @@ void YellowScript::PictPushButtonClick() {
     Hide(KabeMaruImage02);
     Milestone milestone(Prefs());
     milestone.Set(Items::HasiraDeru, 1);
-    Items::RenzToru = kUsedUp;
+    Items::RenzToru = Items::kUsedUp;
     MoveTo(YellowRectObject01, 0, 0);  // the lens's slot shows empty
     milestone.Store(Items::RenzToru).Flush();
 }
