@@ -169,8 +169,8 @@ TEST(GreenContent, EveryRoomClipGivesTheScreenBackAndTheBellowsClipsPlayTheirNot
             if (k.kind == KeyDef::Kind::Event && k.op == op) return true;
         return false;
     };
-    EXPECT_TRUE(calls("Pull", "JyabaraOtoChoice"));
-    EXPECT_TRUE(calls("Push", "JyabaraOtoChoice"));
+    for (const char* clip : {"Tukamu", "DaiOpen", "Pull", "Push"})
+        EXPECT_TRUE(calls(clip, "JyabaraOtoChoice")) << clip;
     EXPECT_TRUE(calls("JyabaraToru", "JyabaraToru"));
     const auto& fields = anime->components.at(0).fields;
     for (int i = 1; i <= 7; ++i) {
