@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using fd::test::DriverSession;
 using fd::test::WithSave;
 using nlohmann::json;
@@ -247,27 +245,9 @@ TEST(GreenPlayer, TheBellowsTunePlayedWithTheOpenedPaperGivesTheBellowsAndTheMir
     EXPECT_FALSE(Has(game.Answer(shown3), "Green/KagamiImage"));
 }
 
-// The game's content with an ending scene of our own beside it, for as long as the game has
-// none: the switch row's closing fade must land there.
-fs::path ContentWithEnding() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir =
-        fs::path(::testing::TempDir()) /
-        ("fd_green_ending_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::copy(FD_CONTENT_DIR, dir, fs::copy_options::recursive);
-    if (!fs::exists(dir / "EndScene"))
-        fs::copy(fs::path(FD_TEST_DATA_DIR) / "green" / "EndScene", dir / "EndScene",
-                 fs::copy_options::recursive);
-    return dir;
-}
-
 TEST(GreenPlayer, TheSwitchRowAfterTheLettersFadesOutIntoTheEnding) {
-    const fs::path content = ContentWithEnding();
-    fd::test::DriverOptions options = WithSave(
-        R"({"JyabaraOwaruSave": 1, "ReverOwaruGreenLightOnSave": 1, "HasiraDeruSave": 1})");
-    options.args = {"--content '" + content.string() + "'"};
-    DriverSession game(options);
+    DriverSession game(WithSave(
+        R"({"JyabaraOwaruSave": 1, "ReverOwaruGreenLightOnSave": 1, "HasiraDeruSave": 1})"));
     ToView3(game);
     std::vector<std::size_t> taps;
     // Round the pillar to its back and the letters D B A D C B.
@@ -299,9 +279,9 @@ TEST(GreenPlayer, TheSwitchRowAfterTheLettersFadesOutIntoTheEnding) {
     const auto prefs = game.Send("prefs");
     game.Send("wait 3.5");
     const auto scene = game.Send("scene");
+    const auto shownEnd = game.Send("shown");
     game.Send("quit");
     game.Run();
-    fs::remove_all(content);
 
     ExpectAllOk(game, taps);
     EXPECT_TRUE(Has(game.Answer(rumble), "Green/GreenAnimeObject01 YellowMawaru"))
@@ -313,28 +293,8 @@ TEST(GreenPlayer, TheSwitchRowAfterTheLettersFadesOutIntoTheEnding) {
     EXPECT_EQ(saved["YellowMawaruSave"], 1);
     EXPECT_EQ(saved["HasiraOwaruSave"], 1);
     EXPECT_EQ(game.Answer(scene), "EndScene");
-}
-
-TEST(GreenPlayer, TheClosingFadeAsksForTheEndingSceneOfTheGame) {
-    DriverSession game(WithSave(
-        R"({"JyabaraOwaruSave": 1, "ReverOwaruGreenLightOnSave": 1, "HasiraDeruSave": 1, "YellowMawaruSave": 1})"));
-    ToView3(game);
-    Tap(game, "GreenScript.HasiraUpButtonClick01");
-    Tap(game, "GreenScript.HasiraUpButtonClick02");
-    for (int i : {0, 1, 5, 6, 7})
-        game.Send("tap GreenScript.HasiraButtonClick " + std::to_string(i));
-    game.Send("log");
-    game.Send("wait 3.5");
-    const auto log = game.Send("log");
-    const auto scene = game.Send("scene");
-    game.Run();
-
-    if (fs::exists(fs::path(FD_CONTENT_DIR) / "EndScene")) {
-        EXPECT_EQ(game.Answer(scene), "EndScene");
-    } else {
-        EXPECT_TRUE(Has(game.Answer(log), "no scene named EndScene")) << game.Answer(log);
-        EXPECT_EQ(game.Answer(scene), "MainScene");
-    }
+    EXPECT_TRUE(Has(game.Answer(shownEnd), "End/OpenEndObject01")) << game.Answer(shownEnd);
+    EXPECT_FALSE(Has(game.Answer(shownEnd), "Green/HasiraImage02")) << "the main scene is gone";
 }
 
 }  // namespace
