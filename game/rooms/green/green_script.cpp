@@ -423,9 +423,7 @@ void GreenScript::OkButtonClick01() {
 }
 
 bool GreenScript::PanelHikaku() const {
-    for (std::size_t i = 0; i < PanelNunber.size(); ++i)
-        if (PanelNunber[i] != PanelNunberAnswer[i]) return false;
-    return true;
+    return PanelNunber == PanelNunberAnswer;
 }
 
 void GreenScript::OkButtonClick02() {
@@ -466,9 +464,7 @@ void GreenScript::HasiraButtonClick(int Hnun) {
 }
 
 bool GreenScript::Hikaku() const {
-    for (std::size_t i = 0; i < HasiraNun.size(); ++i)
-        if (HasiraNun[i] != HasiraNunAnswer[i]) return false;
-    return true;
+    return HasiraNun == HasiraNunAnswer;
 }
 
 const ComponentType& GreenScript::Type() {
