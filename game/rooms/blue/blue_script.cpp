@@ -118,8 +118,9 @@ void BlueScript::FurinukuButtonClick() {
     Hide(BlueSoutiImage);
     Hide(BlueBackButton);
     const char* trigger = ItemState::BlueKaitenOwaru == 0 ? "Furimuku01"
-                          : ItemState::PaperToru01 == 0   ? "Furimuku02"
-                                                          : "Furimuku03";
+                          : ItemState::BlueKaitenOwaru == 1 && ItemState::PaperToru01 == 0
+                              ? "Furimuku02"
+                              : "Furimuku03";
     StartAnimation(BlueCover, BlueAnimeObject01, BlueAnimator01, trigger);
     Show(FurimuitaImage01);
     BlueBasho = 13;
