@@ -2,14 +2,21 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/content/content.h"
 #include "game/registry.h"
+#include "game/rooms/blue/blue_script.h"
 
 namespace {
 
@@ -21,12 +28,16 @@ const fd::engine::ComponentRegistry& Registry() {
     return registry;
 }
 
-const ObjectDef& BlueArea() {
+const ObjectDef& Area(const std::string& name) {
     static const fd::engine::SceneDef scene =
         fd::engine::LoadScene(FD_CONTENT_DIR, "MainScene", Registry());
     for (const auto& area : scene.areas)
-        if (area.name == "Blue") return area;
-    throw std::runtime_error("no Blue area");
+        if (area.name == name) return area;
+    throw std::runtime_error("no area " + name);
+}
+
+const ObjectDef& BlueArea() {
+    return Area("Blue");
 }
 
 struct Frame {
@@ -108,6 +119,156 @@ TEST(BlueContent, TheFadeOverlayPlaysEveryFadeAndEachEndsHidden) {
         }
     });
     EXPECT_EQ(clips, wanted);
+}
+
+const ObjectDef& Find(const std::string& name, const std::string& area = "Blue") {
+    const ObjectDef* found = nullptr;
+    Walk(Area(area), Frame{0, 0, 1080, 1920, 1}, [&](const ObjectDef& d, const Frame&) {
+        if (d.name == name) found = &d;
+    });
+    if (!found) throw std::runtime_error("no " + name);
+    return *found;
+}
+
+// The throw before the turn wants each ring on one mark; the frisbee's back must show that
+// very mark of each ring, where the ring shows it.
+TEST(BlueContent, TheFrisbeesBackShowsTheMarksAThrowBeforeTheTurnWants) {
+    using fd::game::BlueScript;
+    using Kind = fd::engine::Shape::Kind;
+    struct Ring {
+        const char* strip;
+        int target;
+    };
+    const Ring rings[] = {{"FrisbeeBigRing", BlueScript::kFrisbeeTargetBig},
+                          {"FrisbeeMiddleRing", BlueScript::kFrisbeeTargetMiddle},
+                          {"FrisbeeSmallRing", BlueScript::kFrisbeeTargetSmall}};
+    const ObjectDef& back = Find("UpFrisbee02", "Items");
+    for (const Ring& r : rings) {
+        SCOPED_TRACE(r.strip);
+        const ObjectDef& ring = Find(r.strip, "Items");
+        ASSERT_TRUE(ring.strip.has_value());
+        const fd::engine::StripCell* cell = nullptr;
+        for (const auto& c : ring.strip->cells)
+            if (c.col == r.target && c.row == 0) cell = &c;
+        ASSERT_NE(cell, nullptr);
+        const fd::engine::Shape* mark = nullptr;
+        for (const auto& sh : cell->shapes)
+            if (sh.kind == Kind::Text) mark = &sh;
+        ASSERT_NE(mark, nullptr);
+        // Where the mark sits on the screen in the ring's window (scaled to the window's width).
+        const float k = ring.w / ring.strip->cellW;
+        const float x = ring.x + mark->x * k, y = ring.y + mark->y * k;
+        bool shown = false;
+        for (const auto& sh : back.shapes)
+            shown = shown || (sh.kind == Kind::Text && sh.text == mark->text &&
+                              std::abs(sh.x - x) < 3 && std::abs(sh.y - y) < 3);
+        EXPECT_TRUE(shown) << "mark " << mark->text << " at " << x << ", " << y;
+    }
+}
+
+const fd::engine::ComponentDef& AnimeScriptOf(const ObjectDef& d) {
+    for (const auto& c : d.components)
+        if (c.type == "AnimeScript") return c;
+    throw std::runtime_error(d.path + " has no AnimeScript");
+}
+
+// The side panel's clue: the digits on the mikan frisbee's back, read left to right.
+TEST(BlueContent, TheMikanFrisbeesBackShowsTheSidePanelsDigits) {
+    std::vector<std::pair<float, std::string>> digits;
+    for (const auto& sh : Find("UpMikanFrisbee02", "Items").shapes)
+        if (sh.kind == fd::engine::Shape::Kind::Text && sh.text.size() == 1 &&
+            std::isdigit(static_cast<unsigned char>(sh.text[0])))
+            digits.push_back({sh.x, sh.text});
+    std::sort(digits.begin(), digits.end());
+    std::string read;
+    for (const auto& d : digits) read += d.second;
+    std::string answer;
+    for (int v : fd::game::BlueState::SideNunberAnswer) answer += std::to_string(v);
+    EXPECT_EQ(read, answer);
+}
+
+TEST(BlueContent, EveryClipEndsByGivingTheScreenBackAndHidesWhatItShowed) {
+    using Kind = fd::engine::KeyDef::Kind;
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"BlueAnimeObject01",
+         {"Todokanai", "Furimuku01", "Furimuku02", "Furimuku03", "SukosiAku", "Akanai", "SoutiOpen",
+          "UnderOpen"}},
+        {"BlueFrisbeeAnimeObject",
+         {"Frisbee0", "Frisbee1", "Frisbee2", "FrisbeeIn", "BlueKaiten", "MikanFrisbee0",
+          "MikanFrisbee1", "MikanFrisbee2", "MikanFrisbeeIn"}},
+    };
+    for (const auto& [object, names] : expected) {
+        const ObjectDef& d = Find(object);
+        ASSERT_TRUE(d.animator.has_value());
+        std::set<std::string> clips;
+        for (const auto& clip : d.animator->clips) {
+            SCOPED_TRACE(object + " " + clip.name);
+            clips.insert(clip.name);
+            std::string lastCall;
+            std::set<std::string> left;
+            for (const auto& key : clip.keys) {
+                if (key.kind == Kind::Event) lastCall = key.op;
+                if (key.kind == Kind::Show) left.insert(key.target);
+                if (key.kind == Kind::Hide) left.erase(key.target);
+            }
+            // The first frisbee in goes on to turn the room, which then gives the screen back.
+            EXPECT_EQ(lastCall, clip.name == "FrisbeeIn" ? "FrisbeeEnd" : "CaverAnime01False");
+            // A part left shown would come back with the animation object next time.
+            EXPECT_TRUE(left.empty()) << *left.begin();
+        }
+        EXPECT_EQ(clips, names);
+    }
+}
+
+TEST(BlueContent, EveryCallbackOfTheClipsHasWhatItWorksOn) {
+    const std::map<std::string, std::vector<std::string>> needs = {
+        {"CaverAnime01False", {"AnimeCoverObject", "AnimeObject01"}},
+        {"FurimukuMaileTrue01", {"AnimeImageObject01"}},
+        {"FurimukuMaileFalse01", {"AnimeImageObject01"}},
+        {"FurimukuMaileTrue02", {"AnimeImageObject02"}},
+        {"FrisbeeInFalse", {"AnimeRect02"}},
+        {"MikanFrisbeeInFalse", {"AnimeRect04"}},
+        {"FrisbeeEnd",
+         {"AnimeGradationObject01", "GradationAnimator01", "Animator01", "AnimeCoverObject",
+          "AnimeObject01", "AnimeImageObject02"}},
+    };
+    // What each wired field must name, so that the callbacks act on this room's objects.
+    const std::map<std::string, std::string> wiring = {
+        {"AnimeCoverObject", "Blue/BlueCover"},
+        {"AnimeImageObject01", "Blue/FurimukiMaile01"},
+        {"AnimeImageObject02", "Blue/FurimukiMaile02"},
+        {"AnimeGradationObject01", "Blue/BlueGradAnimeObject"},
+        {"GradationAnimator01", "Blue/BlueGradAnimeObject"},
+        {"AnimeRect02", "Items/ItemBox02"},
+        {"AnimeRect04", "Items/ItemBox04"},
+    };
+    for (const char* object : {"BlueAnimeObject01", "BlueFrisbeeAnimeObject"}) {
+        const ObjectDef& d = Find(object);
+        const auto& fields = AnimeScriptOf(d).fields;
+        for (const auto& clip : d.animator->clips) {
+            for (const auto& key : clip.keys) {
+                if (key.kind != fd::engine::KeyDef::Kind::Event) continue;
+                SCOPED_TRACE(std::string(object) + " " + clip.name + ": " + key.op);
+                if (key.op.rfind("OtoAnime0", 0) == 0) {
+                    const std::size_t index = static_cast<std::size_t>(key.op.back() - '0');
+                    ASSERT_TRUE(fields.count("audioClip"));
+                    EXPECT_GT(fields.at("audioClip").sounds.size(), index);
+                    continue;
+                }
+                ASSERT_TRUE(needs.count(key.op)) << "a callback this test does not know";
+                for (const auto& field : needs.at(key.op)) {
+                    ASSERT_TRUE(fields.count(field)) << field;
+                    const auto& named = fields.at(field).objects;
+                    if (wiring.count(field)) {
+                        EXPECT_EQ(named, std::vector<std::string>{wiring.at(field)}) << field;
+                    }
+                    if (field == "AnimeObject01" || field == "Animator01") {
+                        EXPECT_EQ(named, std::vector<std::string>{d.path}) << field;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // A dial index outside the panel would read and write outside the dial arrays.
