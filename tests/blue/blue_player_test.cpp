@@ -271,4 +271,38 @@ TEST(BluePlayer, TheSidePanelOpensAfterTheMikanFrisbeesBackHasBeenSeen) {
     EXPECT_EQ(game.Answer(dial), "-720 0 0");
 }
 
+TEST(BluePlayer, ThePaperIsOutOfReachUntilTheRoomHasTurnedAndThenTaken) {
+    {
+        Game game;
+        game.Do(kEnter).Do({"tap BlueScript.ForwardButtonClick01", "wait 0.5",
+                            "tap BlueScript.InPaperUpButtonClick01", "wait 0.5",
+                            "tap BlueScript.TodokanaiButtonClick"});
+        const auto reaching = game.Ask("triggers");
+        game.Do({"wait 2.5"});
+        const auto after = game.Ask("taps");
+        const auto state = game.Ask("state");
+        game.Run();
+        EXPECT_TRUE(game.Has(reaching, "Blue/BlueAnimeObject01 Todokanai"));
+        EXPECT_TRUE(game.Has(after, "BlueScript.BlueBackButtonClick")) << "the cover is gone";
+        EXPECT_EQ(game.Json(state)["BlueScript"]["BlueBasho"], 6);
+        EXPECT_EQ(game.Json(state)["ItemScript"]["PaperToru01"], 0);
+    }
+    Game game(json{{"BlueKaitenOwaruSave", 1}});
+    game.Do(kEnter).Do({"tap BlueScript.InPaperUpButtonClick02", "wait 0.5",
+                        "tap ItemScript.PaperToruButtonClick"});
+    const auto prefs = game.Ask("prefs");
+    const auto slot = game.Ask("rect Items/ItemBox03");
+    const auto closeUp = game.Ask("shown");
+    game.Do({"tap BlueScript.BlueBackButtonClick", "wait 0.5"});
+    const auto viewOne = game.Ask("shown");
+    game.Run();
+    EXPECT_EQ(game.Json(prefs), json({{"BlueKaitenOwaruSave", 1}, {"PaperToru01Save", 1}}));
+    EXPECT_EQ(game.Answer(slot), "-110 440 0");
+    EXPECT_TRUE(game.Has(closeUp, "Blue/PaperImage03"));
+    EXPECT_FALSE(game.Has(closeUp, "Blue/PaperImage02"));
+    EXPECT_TRUE(game.Has(viewOne, "Blue/InImage01"));
+    EXPECT_FALSE(game.Has(viewOne, "Blue/PaperImage03"));
+    EXPECT_FALSE(game.Has(viewOne, "Blue/InPaperImage02"));
+}
+
 }  // namespace

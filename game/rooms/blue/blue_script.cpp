@@ -98,7 +98,7 @@ void BlueScript::SoutiUnderUpButtonClick() {
     MoveView({BlueSoutiImage}, {BlueSoutiUnderImage01}, 9);
 }
 
-// The box can only be reached once the chips in front of it have been taken.
+// The box can only be reached once the chips lying on it have been taken.
 void BlueScript::SoutiInBoxButtonClick01() {
     if (ItemState::PotachiToru == 0) return;
     MoveView({BlueSoutiUnderImage02}, {BlueSoutiUnderImage03}, 10);
