@@ -179,8 +179,9 @@ class Player {
             if (tag.size() == 1 && d.tag == tag[0]) door = &d;
         ASSERT_NE(door, nullptr) << "no door " << tag;
         const int turns = (door->basho - Basho() + 4) % 4;
-        for (int i = 0; i < (turns == 3 ? 1 : turns); ++i)
+        for (int i = 0; i < (turns == 3 ? 1 : turns) && !::testing::Test::HasFailure(); ++i)
             Tap(turns == 3 ? "tap KaitenScript.LeftButton" : "tap KaitenScript.RightButton");
+        if (::testing::Test::HasFailure()) return;
         if (!Shows(std::string("Hall/") + door->room + "OpenObject"))
             Tap(std::string("tap KaitenScript.DoorsOpenButtonClick ") + door->tag);
         Tap(std::string("tap ") + door->room + "Script.In" + door->room + "Click");
