@@ -119,7 +119,15 @@ class Builder {
             item.clipped = true;
             item.clip = *clip;
         }
+        // Nothing drawn before an opaque fill of the whole screen can be seen.
+        if (HidesTheScreen(item)) list_.items.clear();
         list_.items.push_back(std::move(item));
+    }
+
+    static bool HidesTheScreen(const DrawItem& item) {
+        return item.kind == DrawItem::Kind::Rect && !item.clipped && item.color.a == 255 &&
+               item.r <= 0 && item.x <= 0 && item.y <= 0 && item.x + item.w >= kReferenceWidth &&
+               item.y + item.h >= kReferenceHeight;
     }
 
     const Engine& engine_;
