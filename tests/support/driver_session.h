@@ -45,16 +45,19 @@ class DriverSession {
     std::size_t Send(const std::string& command) {
         // The driver gives no answer to blank lines and comments; they would shift every index.
         if (command.empty() || command[0] == '#') ADD_FAILURE() << "not a command: " << command;
-        commands_.push_back(command);
-        return commands_.size() - 1;
+        lines_.push_back(command);
+        return answered_++;
     }
+
+    // Queues a line that the driver must pass over without an answer (a blank or a comment).
+    void SendUnanswered(const std::string& line) { lines_.push_back(line); }
 
     // Starts the game and plays every queued command from the beginning.
     void Run() {
         const auto input = dir_.path() / "input.txt";
         {
             std::ofstream in(input);
-            for (const auto& c : commands_) in << c << "\n";
+            for (const auto& line : lines_) in << line << "\n";
         }
         std::string cmd = std::string(FD_BINARY) + " --headless --scene " + options_.scene +
                           " --save-dir " + Quoted(SaveDir());
@@ -100,8 +103,9 @@ class DriverSession {
     }
 
     DriverOptions options_;
-    TempFolder dir_;  // the save folder, the input and stderr
-    std::vector<std::string> commands_;
+    TempFolder dir_;                  // the save folder, the input and stderr
+    std::vector<std::string> lines_;  // the input, one line each
+    std::size_t answered_ = 0;        // how many of them are commands
     std::vector<std::string> answers_;
     int exitCode_ = -1;
 };
