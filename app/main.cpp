@@ -1,5 +1,6 @@
 // Wires the engine, the content, the save file, the simulated ad networks and the game, then
 // hands them to the chosen front end.
+#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -48,6 +49,27 @@ std::map<std::string, engine::SceneDef> LoadContent(const fs::path& dir,
         scenes.emplace(name, engine::LoadScene(dir, name, registry));
     return scenes;
 }
+
+#ifdef FD_HAVE_WINDOW
+// The window lives in a module beside the executable, loaded only now: the headless driver
+// never loads SDL and its libraries.
+int RunWindow(const window::WindowSetup& setup) {
+    std::error_code ec;
+    const fs::path module = fs::read_symlink("/proc/self/exe", ec).parent_path() / FD_WINDOW_MODULE;
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::cerr << "fourdoors: cannot load the window (" << dlerror() << "); use --headless\n";
+        return 1;
+    }
+    using Run = int (*)(const window::WindowSetup*);
+    auto run = reinterpret_cast<Run>(dlsym(handle, "fd_window_run"));
+    if (!run) {
+        std::cerr << "fourdoors: " << module << " is no window module\n";
+        return 1;
+    }
+    return run(&setup);  // the module stays loaded until the process ends
+}
+#endif
 
 }  // namespace
 
@@ -118,7 +140,7 @@ int main(int argc, char** argv) {
 #ifdef FD_HAVE_WINDOW
     window::WindowSetup setup{engine,    video,      banner,   hooks,          opt.screenshot,
                               opt.after, opt.script, opt.size, opt.benchFrames};
-    return window::Run(setup);
+    return RunWindow(setup);
 #else
     std::cerr << "fourdoors: this build has no window; starting the headless driver\n";
     headless::Driver driver(engine, hooks);
