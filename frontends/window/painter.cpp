@@ -43,6 +43,28 @@ std::optional<std::vector<Point>> SegmentQuad(Point a, Point b, float hw) {
         {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
 }
 
+// The alpha of a rendered text, one byte per pixel; empty when it cannot be read.
+std::vector<Uint8> Coverage(SDL_Surface* text) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return {};
+    std::vector<Uint8> out(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+    if (SDL_LockSurface(argb) == 0) {
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                out[static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w) +
+                    static_cast<std::size_t>(x)] = static_cast<Uint8>(row[x] >> 24);
+        }
+        SDL_UnlockSurface(argb);
+    } else {
+        out.clear();
+    }
+    SDL_FreeSurface(argb);
+    return out;
+}
+
 }  // namespace
 
 std::vector<int> Triangulate(const std::vector<Point>& in) {
@@ -108,8 +130,10 @@ std::vector<int> Triangulate(const std::vector<Point>& in) {
     return out;
 }
 
-Painter::Painter(SDL_Renderer* renderer, std::optional<PolygonFill> fill)
-    : renderer_(renderer), fill_(PolygonFill::Triangles) {
+Painter::Painter(SDL_Renderer* renderer, std::optional<PolygonFill> fill, SDL_Surface* target)
+    : renderer_(renderer),
+      target_(target && target->format->BytesPerPixel == 4 ? target : nullptr),
+      fill_(PolygonFill::Triangles) {
     SDL_RendererInfo info;
     if (fill)
         fill_ = *fill;
@@ -120,7 +144,8 @@ Painter::Painter(SDL_Renderer* renderer, std::optional<PolygonFill> fill)
 }
 
 Painter::~Painter() {
-    for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : texts_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
     if (ttf_) TTF_Quit();
@@ -202,7 +227,7 @@ void Painter::Finish() {
     if (texts_.size() <= kTextCacheSoftLimit) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextUnusedFrames) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = texts_.erase(it);
         } else {
             ++it;
@@ -269,7 +294,7 @@ void Painter::Item(const DrawItem& it) {
 void Painter::FillRect(float x, float y, float w, float h, float r, SDL_Color c) {
     if (w <= 0 || h <= 0 || c.a == 0) return;
     r = std::min({r, w / 2, h / 2});
-    if (r < 0.75f) {
+    if (r < 0.75f && !(target_ && c.a < 255)) {
         BlendFor(c);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         const SDL_FRect rect{x, y, w, h};
@@ -367,8 +392,6 @@ void Painter::Text(const std::string& text, float x, float y, float size, int al
     if (px < 2) return;
     const TextEntry* e = TextTexture(text, px, bold, align);
     if (!e) return;
-    SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(e->texture, c.a);
     const float w = static_cast<float>(e->w), h = static_cast<float>(e->h);
     float left = box_.X(x);
     if (align == 0)
@@ -376,6 +399,12 @@ void Painter::Text(const std::string& text, float x, float y, float size, int al
     else if (align > 0)
         left -= w;
     const SDL_FRect dst{std::round(left), std::round(box_.Y(y) - h / 2), w, h};
+    if (!e->texture) {
+        BlendText(*e, static_cast<int>(dst.x), static_cast<int>(dst.y), c);
+        return;
+    }
+    SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(e->texture, c.a);
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
 }
 
@@ -449,9 +478,63 @@ void Painter::AddPolygonRows(const std::vector<Point>& pts) {
 
 void Painter::FlushRows(SDL_Color c) {
     if (rects_.empty()) return;
+    if (target_ && c.a < 255) return BlendRows(c);
     BlendFor(c);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+}
+
+namespace {
+
+// The pixel `d` with colour `s` (alpha byte 255) laid over it at k/256: two channels at a time.
+inline Uint32 Over(Uint32 d, Uint32 s, Uint32 k) {
+    const Uint32 ik = 256 - k;
+    const Uint32 rb = (((d & 0x00ff00ffu) * ik + (s & 0x00ff00ffu) * k) >> 8) & 0x00ff00ffu;
+    const Uint32 ag = (((d >> 8) & 0x00ff00ffu) * ik + ((s >> 8) & 0x00ff00ffu) * k) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// An opacity 0..255 as a weight 0..256.
+inline Uint32 Weight(Uint32 a) {
+    return a + (a >> 7);
+}
+
+}  // namespace
+
+void Painter::BlendRows(SDL_Color c) {
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
+    const Uint32 colour = SDL_MapRGBA(target_->format, c.r, c.g, c.b, 255);
+    const Uint32 k = Weight(c.a);
+    const int left = clip_.x, right = clip_.x + clip_.w;
+    for (const SDL_FRect& r : rects_) {
+        const int y = static_cast<int>(r.y);
+        const int x0 = std::max(left, static_cast<int>(r.x));
+        const int x1 = std::min(right, static_cast<int>(r.x + r.w));
+        if (y < 0 || y >= target_->h || x0 >= x1) continue;
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * target_->pitch);
+        for (int x = x0; x < x1; ++x) row[x] = Over(row[x], colour, k);
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+}
+
+void Painter::BlendText(const TextEntry& e, int left, int top, SDL_Color c) {
+    SDL_RenderFlush(renderer_);
+    const int x0 = std::max(left, clip_.x), x1 = std::min(left + e.w, clip_.x + clip_.w);
+    const int y0 = std::max(top, clip_.y), y1 = std::min(top + e.h, clip_.y + clip_.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
+    const Uint32 colour = SDL_MapRGBA(target_->format, c.r, c.g, c.b, 255);
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * target_->pitch);
+        const Uint8* ink = e.coverage.data() + static_cast<std::ptrdiff_t>(y - top) * e.w;
+        for (int x = x0; x < x1; ++x)
+            if (const Uint32 a = ink[x - left])
+                row[x] = Over(row[x], colour, Weight((a * c.a + 127) / 255));
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
 }
 
 int Painter::CircleSegments(float r) const {
@@ -512,13 +595,16 @@ const Painter::TextEntry* Painter::TextTexture(const std::string& text, int px, 
     }
     if (!surface) return nullptr;
     TextEntry e;
-    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     e.w = surface->w;
     e.h = surface->h;
     e.lastUsed = frame_;
+    if (target_)
+        e.coverage = Coverage(surface);
+    else
+        e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
-    if (!e.texture) return nullptr;
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    if (!e.texture && e.coverage.empty()) return nullptr;
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     return &texts_.emplace(std::move(key), e).first->second;
 }
 

@@ -36,7 +36,11 @@ enum class PolygonFill { Triangles, Spans };
 class Painter {
   public:
     // Without a choice, the software renderer fills polygons as spans, others as triangles.
-    explicit Painter(SDL_Renderer* renderer, std::optional<PolygonFill> fill = std::nullopt);
+    // `target` is the surface that a software renderer draws into, when the caller has it:
+    // translucent fills and text are then blended straight into its pixels, many times faster
+    // than SDL's per-pixel blenders (32-bit surfaces only; others are left to SDL).
+    explicit Painter(SDL_Renderer* renderer, std::optional<PolygonFill> fill = std::nullopt,
+                     SDL_Surface* target = nullptr);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -67,7 +71,8 @@ class Painter {
         auto operator<=>(const TextKey&) const = default;
     };
     struct TextEntry {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // drawn by the renderer
+        std::vector<Uint8> coverage;     // or blended by hand: one byte of ink per pixel
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
     };
@@ -98,6 +103,10 @@ class Painter {
     void AddRow(int row, float x0, float x1);
     void RowRange(float top, float bottom, int& first, int& end) const;
     void FlushRows(SDL_Color c);
+    // Straight into the target surface, inside the clip rectangle; the renderer's queued work
+    // is drawn first, so that the order stays that of the list.
+    void BlendRows(SDL_Color c);
+    void BlendText(const TextEntry& e, int left, int top, SDL_Color c);
     int CircleSegments(float r) const;
     void Submit(SDL_Color c);
     // Opaque colours are copied rather than blended, which the software renderer does faster.
@@ -107,6 +116,7 @@ class Painter {
     const TextEntry* TextTexture(const std::string& text, int px, bool bold, int align);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* target_;  // null: everything through the renderer
     Letterbox box_;
     SDL_Rect clip_{};
     bool clipSet_ = false;

@@ -60,20 +60,6 @@ std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool label
     return list.items.size();
 }
 
-// What goes on screen each frame: the game, its labels, then the simulated ads over it.
-void DrawFrame(Painter& painter, const WindowSetup& s, bool labels) {
-    PaintGame(painter, s.engine, labels);
-    if (s.banner.Visible()) {
-        const fd::AdSize size = s.banner.Size();
-        const float k =
-            engine::kReferenceWidth / static_cast<float>(std::max(1, s.banner.ScreenWidth()));
-        painter.PaintBanner(static_cast<float>(size.width) * k, static_cast<float>(size.height) * k,
-                            s.banner.Position() == fd::AdPosition::Top);
-    }
-    if (s.video.Playing()) painter.PaintVideo(s.video.SecondsLeft());
-    painter.Finish();
-}
-
 // A software renderer drawing into a plain surface: needs neither a display nor a GPU.
 class Offscreen {
   public:
@@ -84,7 +70,7 @@ class Offscreen {
             SDL_INIT_VIDEO);  // not needed by the software renderer; a failure is fine
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (renderer_) painter_ = std::make_unique<Painter>(renderer_);
+        if (renderer_) painter_ = std::make_unique<Painter>(renderer_, std::nullopt, surface_);
         if (painter_) painter_->SetLetterbox(FitPortrait(size.w, size.h));
     }
     ~Offscreen() {
@@ -344,6 +330,19 @@ class Window {
 };
 
 }  // namespace
+
+void DrawFrame(Painter& painter, const WindowSetup& s, bool labels) {
+    PaintGame(painter, s.engine, labels);
+    if (s.banner.Visible()) {
+        const fd::AdSize size = s.banner.Size();
+        const float k =
+            engine::kReferenceWidth / static_cast<float>(std::max(1, s.banner.ScreenWidth()));
+        painter.PaintBanner(static_cast<float>(size.width) * k, static_cast<float>(size.height) * k,
+                            s.banner.Position() == fd::AdPosition::Top);
+    }
+    if (s.video.Playing()) painter.PaintVideo(s.video.SecondsLeft());
+    painter.Finish();
+}
 
 int Run(const WindowSetup& setup) {
     if (setup.benchFrames > 0) return RunBench(setup);

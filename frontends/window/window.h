@@ -23,6 +23,12 @@ struct WindowSetup {
     int benchFrames;         // when > 0: time this many frames of drawing and exit
 };
 
+class Painter;
+
+// Paints one frame as the window shows it: the game, its tap labels when `labels` is set, the
+// simulated ads over them.
+void DrawFrame(Painter& painter, const WindowSetup& setup, bool labels);
+
 // Runs the chosen mode to its end and returns the exit code.
 int Run(const WindowSetup& setup);
 

@@ -96,6 +96,11 @@ class PainterTest : public ::testing::Test {
         painter_ = std::make_unique<Painter>(renderer_, fill);
         painter_->SetLetterbox(FitPortrait(108, 192));
     }
+    // Translucent fills and text blended by the painter itself, straight into the surface.
+    void BlendIntoTheSurface() {
+        painter_ = std::make_unique<Painter>(renderer_, std::nullopt, surface_);
+        painter_->SetLetterbox(FitPortrait(108, 192));
+    }
     std::vector<engine::Color> Pixels() const {
         std::vector<engine::Color> out;
         for (int y = 0; y < surface_->h; ++y)
@@ -232,6 +237,48 @@ TEST_F(PainterTest, TrianglesAndSpansFillTheSameShapes) {
     }
     EXPECT_GT(inked, 1500);
     EXPECT_LT(differ, inked / 20);
+}
+
+TEST_F(PainterTest, BlendingIntoTheSurfaceLooksAsTheRenderersBlending) {
+    // Translucent shapes over one another and over opaque ones, a clipped one, and text.
+    engine::DrawList list;
+    list.items.push_back(Rect(0, 0, 1080, 1920, {20, 60, 200, 255}));
+    list.items.push_back(Rect(0, 0, 1080, 1920, {0, 0, 0, 150}));
+    DrawItem round = Rect(100, 200, 800, 600, {255, 200, 0, 90});
+    round.r = 120;
+    list.items.push_back(round);
+    DrawItem ring;
+    ring.kind = DrawItem::Kind::CircleOutline;
+    ring.x = 540, ring.y = 1300, ring.r = 300, ring.width = 80;
+    ring.color = {255, 255, 255, 200};
+    list.items.push_back(ring);
+    DrawItem clipped = Rect(0, 1000, 1080, 900, {255, 0, 0, 128});
+    clipped.clipped = true;
+    clipped.clip = {300, 1100, 300, 300};
+    list.items.push_back(clipped);
+    DrawItem text;
+    text.kind = DrawItem::Kind::Text;
+    text.x = 540, text.y = 960, text.size = 200, text.bold = true;
+    text.text = "Four Doors";
+    text.color = {255, 255, 255, 180};
+    list.items.push_back(text);
+
+    Paint(list);
+    const auto byRenderer = Pixels();
+    BlendIntoTheSurface();
+    Paint(list);
+    const auto byHand = Pixels();
+    int worst = 0, differ = 0, inked = 0;
+    for (std::size_t i = 0; i < byHand.size(); ++i) {
+        const auto& a = byRenderer[i];
+        const auto& b = byHand[i];
+        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        worst = std::max(worst, d);
+        differ += d > 0;
+        inked += a.r > 200 && a.g > 200 && a.b > 200;  // the text and the ring
+    }
+    EXPECT_GT(inked, 300);
+    EXPECT_LE(worst, 3) << differ << " pixels differ";
 }
 
 }  // namespace

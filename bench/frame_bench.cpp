@@ -1,0 +1,137 @@
+// The window's frame, painted off screen by SDL's software renderer at the reference size
+// 1080 x 1920: every view that the walkthrough passes through, and an empty frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_set>
+
+#include "bench/game_setup.h"
+#include "bench/walkthrough_player.h"
+#include "frontends/window/letterbox.h"
+#include "frontends/window/painter.h"
+#include "frontends/window/window.h"
+
+namespace fd::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Offscreen {
+  public:
+    Offscreen() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (renderer_)
+            painter_ = std::make_unique<window::Painter>(renderer_, std::nullopt, surface_);
+        if (painter_) painter_->SetLetterbox(window::FitPortrait(1080, 1920));
+    }
+    ~Offscreen() {
+        painter_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        SDL_Quit();
+    }
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+
+    bool Ok() const { return painter_ != nullptr; }
+    window::Painter& Painter() { return *painter_; }
+
+    // Milliseconds of one frame painted and flushed to the picture.
+    template <class Paint>
+    double Time(Paint paint) {
+        const auto start = Clock::now();
+        paint(*painter_);
+        SDL_RenderFlush(renderer_);
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<window::Painter> painter_;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// What decides a frame's cost: which objects are shown, which of them are part-transparent
+// (a fade under way costs the same at any opacity), and the ads over the game.
+std::string ViewKey(Game& game) {
+    const auto& objects = game.Engine().Current().InTreeOrder();
+    std::string key = game.Engine().Current().Name();
+    key.reserve(key.size() + objects.size() + 2);
+    for (const engine::Object* obj : objects) {
+        const bool shown = obj->ActiveInHierarchy();
+        const bool partial = shown && obj->Opacity() > 0.001f && obj->Opacity() < 0.999f;
+        key.push_back(static_cast<char>('0' + shown + 2 * partial));
+    }
+    key.push_back(game.Video().Playing() ? 'v' : '-');
+    key.push_back(game.Banner().Visible() ? 'b' : '-');
+    return key;
+}
+
+void WalkthroughFrames(benchmark::State& state) {
+    constexpr int kPaints = 5;  // each view's figure is the median of these
+    Offscreen off;
+    if (!off.Ok()) return state.SkipWithError(SDL_GetError());
+    for (auto _ : state) {
+        Game game("TitleScene", LoadAllScenes());
+        const window::WindowSetup setup{
+            game.Engine(), game.Video(), game.Banner(), game.Hooks(), "", 0, "", "", 0};
+        std::unordered_set<std::string> seen;
+        std::vector<double> views;
+        double worst = 0;
+        std::string worstAt;
+        WalkthroughPlayer* playing = nullptr;
+        auto look = [&](const std::string& command) {
+            const std::string answer = game.Ask(command);
+            if (!seen.insert(ViewKey(game)).second) return answer;
+            off.Time([&](window::Painter& p) { window::DrawFrame(p, setup, true); });  // caches
+            std::vector<double> times;
+            for (int i = 0; i < kPaints; ++i)
+                times.push_back(
+                    off.Time([&](window::Painter& p) { window::DrawFrame(p, setup, true); }));
+            const double ms = Median(times);
+            views.push_back(ms);
+            if (ms > worst) worst = ms, worstAt = playing->Line() + " after `" + command + "`";
+            return answer;
+        };
+        WalkthroughPlayer player(look, /*frameByFrame=*/true);
+        playing = &player;
+        const std::string error = player.Play();
+        if (!error.empty()) return state.SkipWithError(error.c_str());
+        state.counters["views"] = static_cast<double>(views.size());
+        state.counters["worst_ms"] = worst;
+        state.counters["median_ms"] = Median(views);
+        state.counters["over_8ms"] = static_cast<double>(
+            std::count_if(views.begin(), views.end(), [](double ms) { return ms >= 8; }));
+        state.SetLabel("worst: " + worstAt);
+    }
+}
+
+void EmptyFrame(benchmark::State& state) {
+    Offscreen off;
+    if (!off.Ok()) return state.SkipWithError(SDL_GetError());
+    const engine::DrawList empty;
+    for (auto _ : state) {
+        const double ms = off.Time([&](window::Painter& p) {
+            p.Clear();
+            p.Paint(empty, true);
+            p.Finish();
+        });
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
+BENCHMARK(WalkthroughFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
+}  // namespace fd::bench

@@ -1,0 +1,103 @@
+// The game wired in this process as main() wires it (real content and components, the simulated
+// ad networks, a save folder of its own), and the driver over it.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/ads/sim_ads.h"
+#include "engine/content/content.h"
+#include "engine/runtime/engine.h"
+#include "engine/save/prefs_file.h"
+#include "frontends/headless/ads_click.h"
+#include "frontends/headless/driver.h"
+#include "game/registry.h"
+
+namespace fd::bench {
+
+inline const std::filesystem::path kContent = FD_CONTENT_DIR;
+
+inline const engine::ComponentRegistry& Registry() {
+    static const engine::ComponentRegistry registry(game::ComponentTypes());
+    return registry;
+}
+
+inline std::map<std::string, engine::SceneDef> LoadAllScenes() {
+    std::map<std::string, engine::SceneDef> scenes;
+    for (const auto& name : engine::SceneNames(kContent))
+        scenes.emplace(name, engine::LoadScene(kContent, name, Registry()));
+    return scenes;
+}
+
+// A fresh folder under $TMPDIR (or /tmp), removed with the object.
+class TempFolder {
+  public:
+    TempFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/fd_bench_XXXXXX";
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+class Game {
+  public:
+    explicit Game(const std::string& scene, std::map<std::string, engine::SceneDef> scenes,
+                  engine::VideoMode video = engine::VideoMode::NoFill) {
+        game::ResetAllSharedState();
+        prefs_ = std::make_unique<engine::PrefsFile>(save_.Path(), [](const std::string&) {});
+        engine_ = std::make_unique<engine::Engine>(Registry(), std::move(scenes), *prefs_);
+        video_ = std::make_unique<engine::SimRewardedVideo>(*engine_, video, 1.0);
+        banner_ = std::make_unique<engine::SimBanner>(*engine_, engine::BannerMode::Ok);
+        engine_->SetAds(video_.get(), banner_.get());
+        engine_->Start(scene);
+        const std::filesystem::path dir = save_.Path();
+        hooks_.readSaveFile = [dir] { return engine::PrefsFile::ReadFromDisk(dir); };
+        hooks_.bannerState = [this] { return banner_->StateName(); };
+        hooks_.videoState = [this] { return video_->StateName(); };
+        hooks_.adsTakeClick = [this](float, float y) {
+            return headless::AdsTakeClick(*video_, *banner_, y);
+        };
+        driver_ = std::make_unique<headless::Driver>(*engine_, hooks_);
+    }
+    ~Game() {
+        driver_.reset();
+        banner_.reset();  // the networks post work to the engine: they go first
+        video_.reset();
+        engine_.reset();
+        game::ResetAllSharedState();
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    engine::Engine& Engine() { return *engine_; }
+    engine::SimRewardedVideo& Video() { return *video_; }
+    engine::SimBanner& Banner() { return *banner_; }
+    const headless::DriverHooks& Hooks() const { return hooks_; }
+    std::string Ask(const std::string& command) { return driver_->Execute(command); }
+    const std::filesystem::path& SaveFolder() const { return save_.Path(); }
+
+  private:
+    TempFolder save_;
+    std::unique_ptr<engine::PrefsFile> prefs_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::SimRewardedVideo> video_;
+    std::unique_ptr<engine::SimBanner> banner_;
+    headless::DriverHooks hooks_;
+    std::unique_ptr<headless::Driver> driver_;
+};
+
+}  // namespace fd::bench

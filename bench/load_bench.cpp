@@ -1,0 +1,55 @@
+// Loading in this process: the content parsed and validated, and a saved game restored.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+#include "bench/game_setup.h"
+#include "bench/walkthrough_player.h"
+
+namespace fd::bench {
+namespace {
+
+void LoadMainScene(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::LoadScene(kContent, "MainScene", Registry()));
+}
+
+void LoadEveryScene(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(LoadAllScenes());
+}
+
+// The save at the end of the walkthrough: every key the game stores.
+std::string FinishedSave() {
+    static const std::string text = [] {
+        Game game("TitleScene", LoadAllScenes());
+        WalkthroughPlayer player([&game](const std::string& c) { return game.Ask(c); });
+        if (!player.Play().empty()) return std::string();
+        std::ifstream in(game.SaveFolder() / engine::PrefsFile::kFileName);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    return text;
+}
+
+// What a start does in process: every scene read and validated, the save read, the main scene
+// built and its creation steps run (which restore the game from the save).
+void LoadAndRestore(benchmark::State& state) {
+    const std::string save = FinishedSave();
+    if (save.empty()) return state.SkipWithError("the walkthrough did not play");
+    TempFolder folder;
+    std::ofstream(folder.Path() / engine::PrefsFile::kFileName) << save;
+    for (auto _ : state) {
+        game::ResetAllSharedState();
+        engine::PrefsFile prefs(folder.Path(), [](const std::string&) {});
+        engine::Engine engine(Registry(), LoadAllScenes(), prefs);
+        engine.Start("MainScene");
+        benchmark::DoNotOptimize(engine.Current().InTreeOrder().size());
+    }
+    game::ResetAllSharedState();
+}
+
+BENCHMARK(LoadMainScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadEveryScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndRestore)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace fd::bench
