@@ -154,6 +154,14 @@ Painter::~Painter() {
 void Painter::Clear() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;
+    if (target_) {
+        rects_.clear();
+        for (int y = 0; y < target_->h; ++y)
+            rects_.push_back({0, static_cast<float>(y), static_cast<float>(target_->w), 1});
+        clip_ = {0, 0, target_->w, target_->h};
+        BlendRows({0, 0, 0, 255});
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -294,7 +302,7 @@ void Painter::Item(const DrawItem& it) {
 void Painter::FillRect(float x, float y, float w, float h, float r, SDL_Color c) {
     if (w <= 0 || h <= 0 || c.a == 0) return;
     r = std::min({r, w / 2, h / 2});
-    if (r < 0.75f && !(target_ && c.a < 255)) {
+    if (r < 0.75f && !target_) {
         BlendFor(c);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         const SDL_FRect rect{x, y, w, h};
@@ -478,7 +486,7 @@ void Painter::AddPolygonRows(const std::vector<Point>& pts) {
 
 void Painter::FlushRows(SDL_Color c) {
     if (rects_.empty()) return;
-    if (target_ && c.a < 255) return BlendRows(c);
+    if (target_) return BlendRows(c);
     BlendFor(c);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
@@ -501,11 +509,13 @@ inline Uint32 Weight(Uint32 a) {
 
 }  // namespace
 
+// SDL's own fills write past the cache, which makes every blend after them wait for memory.
 void Painter::BlendRows(SDL_Color c) {
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
     const Uint32 colour = SDL_MapRGBA(target_->format, c.r, c.g, c.b, 255);
     const Uint32 k = Weight(c.a);
+    const bool opaque = c.a == 255;
     const int left = clip_.x, right = clip_.x + clip_.w;
     for (const SDL_FRect& r : rects_) {
         const int y = static_cast<int>(r.y);
@@ -514,7 +524,10 @@ void Painter::BlendRows(SDL_Color c) {
         if (y < 0 || y >= target_->h || x0 >= x1) continue;
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
                                               static_cast<std::ptrdiff_t>(y) * target_->pitch);
-        for (int x = x0; x < x1; ++x) row[x] = Over(row[x], colour, k);
+        if (opaque)
+            std::fill(row + x0, row + x1, colour);
+        else
+            for (int x = x0; x < x1; ++x) row[x] = Over(row[x], colour, k);
     }
     if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
 }
