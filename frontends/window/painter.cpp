@@ -230,6 +230,7 @@ void Painter::PaintVideo(double secondsLeft) {
 }
 
 void Painter::Finish() {
+    if (target_) PaintDeferred();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;
     if (texts_.size() <= kTextCacheSoftLimit) return;
@@ -509,45 +510,99 @@ inline Uint32 Weight(Uint32 a) {
 
 }  // namespace
 
-// SDL's own fills write past the cache, which makes every blend after them wait for memory.
+// SDL's own fills write past the cache, which makes every blend after them wait for memory;
+// and a picture of 1080 x 1920 is larger than the cache. So the fills and texts of a frame are
+// kept and painted at its end in bands of rows, each band done with every item before the next.
 void Painter::BlendRows(SDL_Color c) {
-    SDL_RenderFlush(renderer_);
-    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
-    const Uint32 colour = SDL_MapRGBA(target_->format, c.r, c.g, c.b, 255);
-    const Uint32 k = Weight(c.a);
-    const bool opaque = c.a == 255;
+    Deferred op;
+    op.colour = SDL_MapRGBA(target_->format, c.r, c.g, c.b, 255);
+    op.alpha = c.a;
+    op.first = op.next = spans_.size();
     const int left = clip_.x, right = clip_.x + clip_.w;
     for (const SDL_FRect& r : rects_) {
         const int y = static_cast<int>(r.y);
         const int x0 = std::max(left, static_cast<int>(r.x));
         const int x1 = std::min(right, static_cast<int>(r.x + r.w));
         if (y < 0 || y >= target_->h || x0 >= x1) continue;
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * target_->pitch);
-        if (opaque)
-            std::fill(row + x0, row + x1, colour);
-        else
-            for (int x = x0; x < x1; ++x) row[x] = Over(row[x], colour, k);
+        spans_.push_back({y, x0, x1});
+        op.y0 = std::min(op.y0, y);
+        op.y1 = std::max(op.y1, y + 1);
     }
-    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    op.end = spans_.size();
+    if (op.first == op.end) return;
+    // Line segments and their round joints come in several runs of rows.
+    const auto byRow = [](const Span& a, const Span& b) { return a.y < b.y; };
+    const auto from = spans_.begin() + static_cast<std::ptrdiff_t>(op.first);
+    if (!std::is_sorted(from, spans_.end(), byRow)) std::stable_sort(from, spans_.end(), byRow);
+    deferred_.push_back(op);
 }
 
 void Painter::BlendText(const TextEntry& e, int left, int top, SDL_Color c) {
-    SDL_RenderFlush(renderer_);
-    const int x0 = std::max(left, clip_.x), x1 = std::min(left + e.w, clip_.x + clip_.w);
-    const int y0 = std::max(top, clip_.y), y1 = std::min(top + e.h, clip_.y + clip_.h);
-    if (x0 >= x1 || y0 >= y1) return;
-    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
-    const Uint32 colour = SDL_MapRGBA(target_->format, c.r, c.g, c.b, 255);
+    Deferred op;
+    op.text = &e;
+    op.left = left;
+    op.top = top;
+    op.x0 = std::max(left, clip_.x);
+    op.x1 = std::min(left + e.w, clip_.x + clip_.w);
+    op.y0 = std::max({top, clip_.y, 0});
+    op.y1 = std::min({top + e.h, clip_.y + clip_.h, target_->h});
+    if (op.x0 >= op.x1 || op.y0 >= op.y1) return;
+    op.colour = SDL_MapRGBA(target_->format, c.r, c.g, c.b, 255);
+    op.alpha = c.a;
+    deferred_.push_back(op);
+}
+
+Uint32* Painter::Row(int y) const {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
+                                     static_cast<std::ptrdiff_t>(y) * target_->pitch);
+}
+
+// The fill's spans above row `end`; returns where it stopped.
+std::size_t Painter::PaintSpans(const Deferred& op, int end) const {
+    const Uint32 colour = op.colour, k = Weight(op.alpha);
+    const bool opaque = op.alpha == 255;
+    std::size_t i = op.next;
+    for (; i < op.end && spans_[i].y < end; ++i) {
+        const Span sp = spans_[i];
+        Uint32* line = Row(sp.y);
+        if (opaque)
+            std::fill(line + sp.x0, line + sp.x1, colour);
+        else
+            for (int x = sp.x0; x < sp.x1; ++x) line[x] = Over(line[x], colour, k);
+    }
+    return i;
+}
+
+void Painter::PaintText(const Deferred& op, int y0, int y1) const {
+    const Uint32 colour = op.colour, alpha = op.alpha;
+    const TextEntry& e = *op.text;
     for (int y = y0; y < y1; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * target_->pitch);
-        const Uint8* ink = e.coverage.data() + static_cast<std::ptrdiff_t>(y - top) * e.w;
-        for (int x = x0; x < x1; ++x)
-            if (const Uint32 a = ink[x - left])
-                row[x] = Over(row[x], colour, Weight((a * c.a + 127) / 255));
+        Uint32* line = Row(y);
+        const Uint8* ink = e.coverage.data() + static_cast<std::ptrdiff_t>(y - op.top) * e.w;
+        for (int x = op.x0; x < op.x1; ++x)
+            if (const Uint32 a = ink[x - op.left])
+                line[x] = Over(line[x], colour, Weight((a * alpha + 127) / 255));
+    }
+}
+
+void Painter::PaintDeferred() {
+    if (deferred_.empty()) return;
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
+    constexpr int kBandRows = 32;
+    for (int band = 0; band < target_->h; band += kBandRows) {
+        const int bandEnd = std::min(target_->h, band + kBandRows);
+        for (Deferred& op : deferred_) {
+            if (op.y1 <= band || op.y0 >= bandEnd) continue;
+            if (op.text)
+                PaintText(op, std::max(band, op.y0), std::min(bandEnd, op.y1));
+            else
+                op.next = PaintSpans(op, bandEnd);
+        }
     }
     if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    deferred_.clear();
+    spans_.clear();
 }
 
 int Painter::CircleSegments(float r) const {
@@ -564,6 +619,7 @@ void Painter::BlendFor(SDL_Color c) {
 
 void Painter::Submit(SDL_Color c) {
     if (indices_.empty()) return;
+    if (target_) PaintDeferred();  // what came before goes first
     BlendFor(c);
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));

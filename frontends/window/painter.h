@@ -103,10 +103,11 @@ class Painter {
     void AddRow(int row, float x0, float x1);
     void RowRange(float top, float bottom, int& first, int& end) const;
     void FlushRows(SDL_Color c);
-    // Straight into the target surface, inside the clip rectangle; the renderer's queued work
-    // is drawn first, so that the order stays that of the list.
+    // Into the target surface, inside the clip rectangle: kept, and painted in list order by
+    // PaintDeferred (at the end of the frame, or before the renderer draws anything itself).
     void BlendRows(SDL_Color c);
     void BlendText(const TextEntry& e, int left, int top, SDL_Color c);
+    void PaintDeferred();
     int CircleSegments(float r) const;
     void Submit(SDL_Color c);
     // Opaque colours are copied rather than blended, which the software renderer does faster.
@@ -115,8 +116,26 @@ class Painter {
     TTF_Font* Font(int px, bool bold);
     const TextEntry* TextTexture(const std::string& text, int px, bool bold, int align);
 
+    // A fill or a text kept for PaintDeferred.
+    struct Span {
+        int y, x0, x1;
+    };
+    struct Deferred {
+        Uint32 colour = 0;  // in the target's format, alpha byte 255
+        Uint8 alpha = 255;
+        int y0 = 1 << 30, y1 = -1;                 // the rows it touches
+        std::size_t first = 0, next = 0, end = 0;  // a fill: its spans, sorted by row
+        const TextEntry* text = nullptr;           // a text: its ink, where, and the columns shown
+        int left = 0, top = 0, x0 = 0, x1 = 0;
+    };
+
     SDL_Renderer* renderer_;
     SDL_Surface* target_;  // null: everything through the renderer
+    std::vector<Span> spans_;
+    std::vector<Deferred> deferred_;
+    Uint32* Row(int y) const;
+    std::size_t PaintSpans(const Deferred& op, int end) const;
+    void PaintText(const Deferred& op, int y0, int y1) const;
     Letterbox box_;
     SDL_Rect clip_{};
     bool clipSet_ = false;
