@@ -4,11 +4,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,9 +18,15 @@ extern char** environ;
 
 namespace fd::bench {
 
+// The game under test: this build's, or another one's named by $FD_BENCH_BINARY (to compare two
+// builds in the same run).
+inline std::string Binary() {
+    const char* other = std::getenv("FD_BENCH_BINARY");
+    return other && *other ? other : FD_BINARY;
+}
+
 struct Exit {
     int status = -1;
-    long peakKb = 0;  // the child's peak resident memory
 };
 
 inline std::vector<char*> Argv(std::vector<std::string>& args) {
@@ -31,8 +38,7 @@ inline std::vector<char*> Argv(std::vector<std::string>& args) {
 
 inline Exit WaitFor(pid_t pid) {
     Exit e;
-    rusage usage{};
-    if (wait4(pid, &e.status, 0, &usage) == pid) e.peakKb = usage.ru_maxrss;
+    waitpid(pid, &e.status, 0);
     return e;
 }
 
@@ -91,6 +97,15 @@ class DriverProcess {
             }
         }
         return line;
+    }
+
+    // The driver's peak resident memory so far, in kB. (A child's own rusage would not do: it
+    // counts the memory of this process, which the child shared until it started the program.)
+    long PeakKb() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        return 0;
     }
 
     // Ends the driver and waits for it.

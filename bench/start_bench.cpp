@@ -9,27 +9,24 @@ namespace fd::bench {
 namespace {
 
 void TimeRuns(benchmark::State& state, const std::vector<std::string>& args) {
-    long peak = 0;
     for (auto _ : state) {
         const Exit e = RunToExit(args);
         if (!WIFEXITED(e.status) || WEXITSTATUS(e.status) != 0) {
             state.SkipWithError((args[0] + " failed").c_str());
             break;
         }
-        peak = std::max(peak, e.peakKb);
     }
-    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
 void ColdStartHeadless(benchmark::State& state) {
     TempFolder save;
-    TimeRuns(state, {FD_BINARY, "--headless", "--save-dir", save.Path().string()});
+    TimeRuns(state, {Binary(), "--headless", "--save-dir", save.Path().string()});
 }
 
 void ColdStartHeadlessMainScene(benchmark::State& state) {
     TempFolder save;
     TimeRuns(state,
-             {FD_BINARY, "--headless", "--scene", "MainScene", "--save-dir", save.Path().string()});
+             {Binary(), "--headless", "--scene", "MainScene", "--save-dir", save.Path().string()});
 }
 
 void BaselineTrue(benchmark::State& state) {

@@ -14,12 +14,24 @@ void HeadlessWalkthrough(benchmark::State& state) {
     for (auto _ : state) {
         TempFolder save;
         DriverProcess game(
-            {FD_BINARY, "--headless", "--ads", "no-fill", "--save-dir", save.Path().string()});
+            {Binary(), "--headless", "--ads", "no-fill", "--save-dir", save.Path().string()});
         WalkthroughPlayer player([&game](const std::string& c) { return game.Ask(c); });
         const std::string error = player.Play();
-        const Exit e = game.Quit();
+        peak = std::max(peak, game.PeakKb());
+        game.Quit();
         if (!error.empty()) return state.SkipWithError(error.c_str());
-        peak = std::max(peak, e.peakKb);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+}
+
+// The driver started on the title screen and asked one thing: its peak memory then.
+void HeadlessStartMemory(benchmark::State& state) {
+    long peak = 0;
+    for (auto _ : state) {
+        TempFolder save;
+        DriverProcess game({Binary(), "--headless", "--save-dir", save.Path().string()});
+        if (game.Ask("scene") != "TitleScene") return state.SkipWithError("no title scene");
+        peak = std::max(peak, game.PeakKb());
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
@@ -36,6 +48,7 @@ void InProcessWalkthrough(benchmark::State& state) {
 }
 
 BENCHMARK(HeadlessWalkthrough)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(HeadlessStartMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(InProcessWalkthrough)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +128,32 @@ TEST(Driver, TapsThatAPlayerCouldNotMakeAreRefused) {
     EXPECT_EQ(answers[8], "error: unknown command: frobnicate");
     EXPECT_EQ(answers[9], "{}");   // no save file yet
     EXPECT_EQ(answers[10], "ok");  // `quit` ends the input: `scene` is never read
+}
+
+// The window's libraries are loaded only when a window or a picture is asked for: the dynamic
+// loader's own record of the files it opens says which were.
+TEST(Startup, OnlyAWindowOrAPictureLoadsTheWindowsLibraries) {
+    const fd::test::TempFolder save("fd_app");
+    const std::string common =
+        "--content " + (kData / "tiny").string() + " --save-dir " + save.path().string();
+    struct Case {
+        std::string args;
+        bool loadsSdl;
+    };
+    const Case cases[] = {
+        {"--headless " + common, false},
+        {"--help", false},
+        {"--version", false},
+        {"--screenshot " + (save.path() / "shot.png").string() + " " + common, true},
+    };
+    setenv("LD_DEBUG", "files", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (const auto& c : cases) {
+        const Result r = RunGame(c.args, "quit\n");
+        EXPECT_EQ(r.code, 0) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("file=libSDL2") != std::string::npos, c.loadsSdl) << c.args;
+    }
+    unsetenv("LD_DEBUG");
 }
 
 }  // namespace
