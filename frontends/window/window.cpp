@@ -16,6 +16,7 @@
 #include "engine/draw/draw_list.h"
 #include "frontends/window/audio.h"
 #include "frontends/window/letterbox.h"
+#include "frontends/window/overlay.h"
 #include "frontends/window/painter.h"
 
 namespace fd::window {
@@ -46,20 +47,10 @@ std::string Trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-// Labels only of the tap areas a tap would reach now: not of those under a panel or cover.
-void KeepReachableLabels(const engine::Engine& engine, engine::DrawList& list) {
-    std::erase_if(list.labels, [&engine](const engine::LabelItem& l) {
-        const engine::Object* hit = engine.HitTest(l.x + l.w / 2, l.y + l.h / 2);
-        if (!hit || !hit->Def().tap || hit->Def().label != l.text) return true;
-        const auto f = engine.WorldFrame(*hit);
-        return std::abs(f.x - l.x) > 0.5f || std::abs(f.y - l.y) > 0.5f;
-    });
-}
-
 // The game's own picture: its draw list, and its labels when they are on.
 std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool labels) {
     engine::DrawList list = engine::BuildDrawList(engine);
-    if (labels) KeepReachableLabels(engine, list);
+    if (labels) engine::KeepReachableLabels(engine, list);
     painter.Clear();
     painter.Paint(list, labels);
     return list.items.size();
@@ -68,25 +59,9 @@ std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool label
 // What goes on screen each frame: the game, its labels, then the simulated ads over it.
 void DrawFrame(Painter& painter, const WindowSetup& s, bool labels) {
     PaintGame(painter, s.engine, labels);
-    if (s.banner.Visible()) {
-        const fd::AdSize size = s.banner.Size();
-        const float k =
-            engine::kReferenceWidth / static_cast<float>(std::max(1, s.banner.ScreenWidth()));
-        painter.PaintBanner(static_cast<float>(size.width) * k, static_cast<float>(size.height) * k,
-                            s.banner.Position() == fd::AdPosition::Top);
-    }
+    if (const auto bar = BannerOnScreen(s.banner)) painter.PaintBanner(bar->w, bar->h, bar->top);
     if (s.video.Playing()) painter.PaintVideo(s.video.SecondsLeft());
     painter.Finish();
-}
-
-// The banner's bar in reference units, for taps that land on it.
-bool OnBanner(const WindowSetup& s, engine::Point p) {
-    if (!s.banner.Visible()) return false;
-    const float k =
-        engine::kReferenceWidth / static_cast<float>(std::max(1, s.banner.ScreenWidth()));
-    const float h = static_cast<float>(s.banner.Size().height) * k;
-    if (s.banner.Position() == fd::AdPosition::Top) return p.y < h;
-    return p.y >= engine::kReferenceHeight - h;
 }
 
 // A software renderer drawing into a plain surface: needs neither a display nor a GPU.
@@ -323,17 +298,10 @@ class Window {
                         wy * static_cast<float>(ph) / static_cast<float>(wh));
         if (!ref) return;  // in a bar
         // The simulated ads lie over the game and take the taps that land on them.
-        if (s_.video.Playing()) {
-            s_.video.Click();
-            return;
-        }
-        if (OnBanner(s_, *ref)) return;
-        s_.engine.QueueTap(ref->x, ref->y);
+        DeliverTap(s_.engine, s_.video, s_.banner, *ref);
     }
 
-    void Back() {
-        if (!s_.video.Playing()) s_.engine.QueueBackKey();
-    }
+    void Back() { DeliverBackKey(s_.engine, s_.video); }
 
     void Draw() {
         int pw = 0, ph = 0;
