@@ -18,6 +18,9 @@ struct DriverHooks {
     std::function<std::string()> videoState;
 };
 
+// A tap area that a player could tap now: shown, and the top-most catcher at its centre.
+bool IsTappable(const engine::Engine& engine, const engine::Object& obj);
+
 class Driver {
   public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -40,8 +43,7 @@ class Driver {
     std::string Shown();
     std::string Rect(const std::string& rest);
     std::string Ads();
-    // A tap area that a player could tap now: shown, and the top-most catcher at its centre.
-    bool Tappable(const engine::Object& obj) const;
+    bool Tappable(const engine::Object& obj) const { return IsTappable(engine_, obj); }
     void TapAt(const engine::Object& obj);
     void RunFrame() { engine_.Frame(kFrameSeconds); }
 
