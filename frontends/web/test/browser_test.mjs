@@ -10,13 +10,13 @@
 // the window's --screenshot with the same driver commands), point by point over a grid.
 // Prints one line per check and "web: N passed, N failed[, N skipped]"; exit code 1 on any
 // failure.
-import { execFileSync, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import puppeteer from "puppeteer-core";
+
+import { launchBrowser, serve } from "./harness.mjs";
 
 const REF_W = 1080, REF_H = 1920;
 const SAVE_KEY = "fourdoors/prefs.json";
@@ -35,40 +35,6 @@ const site = path.resolve(option("--site", "build-web/site"));
 const native = option("--native", "");  // the desktop build, with its window
 const contentDir = path.resolve(option("--content", "content"));
 const shotsDir = option("--shots", "");
-
-// --- a static server for the page -------------------------------------------------------
-const TYPES = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
-  ".wasm": "application/wasm", ".data": "application/octet-stream",
-};
-
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, "http://127.0.0.1");
-    if (url.pathname === "/__blank") {
-      // A page of the same origin with no game on it, to prepare the browser's storage.
-      res.writeHead(200, { "content-type": "text/html", "cache-control": "no-store" });
-      res.end("<!doctype html><title>blank</title><link rel=\"icon\" href=\"data:,\">");
-      return;
-    }
-    const name = url.pathname === "/" ? "index.html" : decodeURIComponent(url.pathname.slice(1));
-    const file = path.join(root, name);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404, { "content-type": "text/plain" });
-      res.end("not found");
-      return;
-    }
-    res.writeHead(200, {
-      "content-type": TYPES[path.extname(file)] || "application/octet-stream",
-      "cache-control": "no-store",
-    });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => resolve(server));
-  });
-}
 
 // --- PNG pictures -----------------------------------------------------------------------
 // Decodes the 8-bit RGB / RGBA, non-interlaced PNGs that Chromium and SDL write.
@@ -193,15 +159,6 @@ function expect(condition, message) {
 }
 
 // --- the browser --------------------------------------------------------------------------
-function findChromium() {
-  if (process.env.FD_CHROMIUM) return process.env.FD_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    const found = spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).stdout.trim();
-    if (found) return found;
-  }
-  return "";
-}
-
 const problems = [];  // console errors, page errors and failed requests of the whole run
 let expectedWarnings = [];
 
@@ -287,23 +244,12 @@ async function storedSave(page) {
 }
 
 async function main() {
-  const chromium = findChromium();
-  if (!chromium) throw new Error("no chromium on PATH");
   if (!fs.existsSync(path.join(site, "fourdoors.wasm"))) throw new Error("no page built in " + site);
   if (!native || !fs.existsSync(native)) throw new Error("--native: no desktop build to compare with");
 
   const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "fd-web-profile-"));
-  const args = ["--disable-gpu", "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check",
-    "--disable-extensions", "--disable-background-networking", "--disable-component-update",
-    "--disable-sync", "--autoplay-policy=no-user-gesture-required", "--mute-audio",
-    "--disable-renderer-backgrounding", "--disable-background-timer-throttling"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root has no sandbox
-  const browser = await puppeteer.launch({
-    executablePath: chromium, headless: true, args, userDataDir: profile,
-    timeout: 60000, protocolTimeout: 60000, env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: "disabled:" },
-  });
+  const { browser, profile } = await launchBrowser();
   try {
     await run(browser, base);
   } finally {
