@@ -46,7 +46,8 @@ class Builder {
         }
         Shapes(d.shapes, f.x, f.y, f.scale, opacity, std::nullopt);
         if (d.strip) Strip(obj, f, opacity);
-        if (d.tap && !d.label.empty()) list_.labels.push_back({f.x, f.y, f.w, f.h, d.label});
+        if (d.tap && !d.label.empty() && !WritesItsLabel(d))
+            list_.labels.push_back({f.x, f.y, f.w, f.h, d.label});
     }
 
     // The window shows one cell; the sheet lies at (-x, y) of the local position.
@@ -123,6 +124,13 @@ class Builder {
         // Nothing drawn before an opaque fill of the whole screen can be seen.
         if (HidesTheScreen(item)) list_.items.clear();
         list_.items.push_back(std::move(item));
+    }
+
+    // A button that already reads as its label needs no caption under it.
+    static bool WritesItsLabel(const ObjectDef& d) {
+        return std::any_of(d.shapes.begin(), d.shapes.end(), [&d](const Shape& s) {
+            return s.kind == Shape::Kind::Text && s.text == d.label;
+        });
     }
 
     static bool HidesTheScreen(const DrawItem& item) {

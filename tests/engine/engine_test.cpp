@@ -119,6 +119,13 @@ TEST_F(EngineTest, NothingUnderAnOpaqueFillOfTheWholeScreenIsDrawn) {
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), view), 0);
 }
 
+TEST_F(EngineTest, ATapAreaIsCaptionedByItsLabelUnlessItAlreadyReadsSo) {
+    std::vector<std::string> captions;
+    for (const auto& l : engine::BuildDrawList(*engine).labels) captions.push_back(l.text);
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "one"), captions.end());
+    EXPECT_EQ(std::find(captions.begin(), captions.end(), "Go"), captions.end());
+}
+
 TEST_F(EngineTest, AnObjectCanShareTheDrawingOfAnother) {
     const auto& shapes = Obj("Area/SameDrawing").Def().shapes;
     ASSERT_EQ(shapes.size(), 1u);
