@@ -30,7 +30,11 @@ list(APPEND FD_WEB_SOURCES
 add_executable(fourdoors ${FD_WEB_SOURCES})
 target_include_directories(fourdoors PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(fourdoors SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/host-include)
-target_compile_options(fourdoors PRIVATE -fexceptions -Wall -Wextra -Wpedantic -Wshadow -Werror)
+target_compile_options(fourdoors PRIVATE -fexceptions -Wall -Wextra -Wpedantic -Wshadow)
+# Warnings are errors in the web front end's own code. The shared code is held to that by the
+# desktop build; here a warning that only this compiler gives is shown without failing the page.
+file(GLOB FD_WEB_OWN CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/*.cpp)
+set_source_files_properties(${FD_WEB_OWN} PROPERTIES COMPILE_OPTIONS -Werror)
 target_compile_definitions(fourdoors PRIVATE
   FD_VERSION="${PROJECT_VERSION}"
   FD_REWARDED_GAME_ID="${FD_REWARDED_GAME_ID}"

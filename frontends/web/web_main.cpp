@@ -151,6 +151,8 @@ class WebGame {
         early_.clear();
         started_ = true;
         engine_.SetAds(&video_, &banner_);
+        engine_.Sys().settings = {FD_REWARDED_GAME_ID, FD_BANNER_AD_UNIT_ID, FD_URL_STORE,
+                                  FD_URL_OTHER_APPS, FD_URL_PRIVACY};
         engine_.Start(s.scene);
     }
 

@@ -117,7 +117,7 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "fd-web-test-"));
 
 const windowShots = new Map();
 
-function windowShot(name, save, commands, after) {
+function windowShot(name, save, commands, after, platform = "android") {
   if (windowShots.has(name)) return windowShots.get(name);
   const dir = path.join(scratch, "native-" + name);
   fs.mkdirSync(path.join(dir, "save"), { recursive: true });
@@ -126,7 +126,7 @@ function windowShot(name, save, commands, after) {
   const out = path.join(dir, "shot.png");
   const run = spawnSync(native, [
     "--scene", "MainScene", "--save-dir", path.join(dir, "save"), "--script", path.join(dir, "script.txt"),
-    "--screenshot", out, "--after", String(after), "--content", contentDir,
+    "--screenshot", out, "--after", String(after), "--content", contentDir, "--platform", platform,
   ], { env: { ...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy" }, timeout: 60000, encoding: "utf8" });
   if (run.status !== 0) throw new Error("the window's screenshot failed: " + (run.stderr || run.error));
   const errors = run.stdout.split("\n").filter((l) => l.startsWith("error:"));
@@ -326,8 +326,23 @@ async function run(browser, base) {
     const before = await page.evaluate(() => window.fourDoors.backKeys);
     await page.goBack({ timeout: STEP_MS });
     await page.waitForFunction((b) => window.fourDoors && window.fourDoors.backKeys > b, {}, before);
-    await runFor(page, 0.2);
+    await runFor(page, 0.5);
     expect(page.url() === url, `the page left the game for ${page.url()}`);
+    // Whatever the back key does there in the window (the quit panel), the page does too.
+    const pic = await shot(page, "web-back");
+    const winRoom = windowShot("room", "", entered, 0);
+    const win = windowShot("back", "", [...entered, "key back", "wait 0.5"], 0);
+    looksLikeWindow(pic, win, "after the back key");
+    if (likeness(win, winRoom) < 0.99) showsChange(pic, win, winRoom, "the back key");
+  });
+
+  await check("quitting the game leaves a page that says so", async () => {
+    const at = await page.evaluate(() => window.fourDoors.tapTarget("MenuScript.QuitYesButton"));
+    if (!at) return "the back key shows no quit control here";
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForFunction(() => window.fourDoors.quit);
+    const text = await page.$eval("#message", (m) => (m.hidden ? "" : m.textContent));
+    expect(/closed/.test(text), "the page says: " + JSON.stringify(text));
   });
 
   // A saved game with the folded paper in the third slot.
