@@ -409,6 +409,7 @@ async function run(browser, base) {
     });
     await startGame(page, "scene=TitleScene");
     await runFor(page, 1.2);
+    await shot(page, "web-title");
     const buttons = ["TitleEndScript.ReviewButton", "TitleEndScript.MoreButton", "TitleEndScript.PrivacyButton"];
     const reachable = [];
     for (const b of buttons) if (await page.evaluate((n) => window.fourDoors.tapTarget(n), b)) reachable.push(b);
