@@ -401,6 +401,23 @@ async function run(browser, base) {
     looksLikeWindow(pic, windowShot("hall", "", hall, 0.2), "the hall after a damaged save");
   });
 
+  await check("the rewarded video plays over the game as in the window", async () => {
+    await prepareStorage(page, {});
+    await startGame(page);
+    await runFor(page, 1.0);
+    const steps = [["MenuScript.MenuButtonClick", 1], ["MenuScript.HintYesNoPanelOpenButton", 1], ["MenuScript.HintYesButton", 1.5]];
+    const commands = [...hall];
+    for (const [name, seconds] of steps) {
+      await tap(page, name);
+      await runFor(page, seconds);
+      commands.push("tap " + name, "wait " + seconds);
+    }
+    const pic = await shot(page, "web-video");
+    const win = windowShot("video", "", commands, 0);
+    looksLikeWindow(pic, win, "the video");
+    showsChange(pic, win, windowShot("hint-panel", "", commands.slice(0, -2), 0), "the video starting");
+  });
+
   await check("the title's web addresses open in a new tab without access to the game", async () => {
     if (!fs.existsSync(path.join(contentDir, "TitleScene", "scene.json"))) return "no title scene in the content yet";
     await page.evaluateOnNewDocument(() => {
