@@ -23,7 +23,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCRIPT = os.path.join(ROOT, "tests", "walkthrough", "walkthrough.txt")
-WIDTH, HEIGHT = 540, 960  # the window; the game's reference screen is twice that
+SCREEN = (800, 1100)  # the virtual display: room for the default 540 x 960 window
 DOORS = {"R": (1, "Red"), "B": (2, "Blue"), "Y": (3, "Yellow"), "G": (4, "Green")}
 STEP = 0.1
 
@@ -83,10 +83,21 @@ class Window:
             time.sleep(0.1)
         if not self.id:
             raise RuntimeError("the window did not open")
+        time.sleep(0.5)
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.id], env=env,
+                                  capture_output=True, text=True, check=True).stdout
+        size = dict(line.split("=") for line in geometry.split())
+        width, height = int(size["WIDTH"]), int(size["HEIGHT"])
+        # the game area is the largest 9:16 rectangle that fits, centred
+        self.scale = min(width / 1080, height / 1920)
+        self.left = (width - 1080 * self.scale) / 2
+        self.top = (height - 1920 * self.scale) / 2
 
     def click(self, x, y):
-        subprocess.run(["xdotool", "mousemove", "--window", self.id, str(int(x)), str(int(y)),
-                        "click", "1"], env=self.env, check=True)
+        """Clicks the point (x, y) of the game's reference screen."""
+        px, py = self.left + x * self.scale, self.top + y * self.scale
+        subprocess.run(["xdotool", "mousemove", "--window", self.id, str(round(px)),
+                        str(round(py)), "click", "1"], env=self.env, check=True)
 
     def shot(self, path):
         xwd = subprocess.run(["xwd", "-silent", "-id", self.id], env=self.env,
@@ -117,7 +128,7 @@ class Play:
                 x, y, w, h = (float(v) for v in self.shadow.ask("frame " + path).split())
                 if self.shadow.ask("tap-object " + path) != "ok":
                     continue
-                self.window.click((x + w / 2) * WIDTH / 1080, (y + h / 2) * HEIGHT / 1920)
+                self.window.click(x + w / 2, y + h / 2)
                 self.clicks += 1
                 time.sleep(0.05)
                 return
@@ -203,7 +214,7 @@ def main():
 
     work = tempfile.mkdtemp(prefix="fd_window_walk_")
     display = ":%d" % (90 + os.getpid() % 9)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT)],
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "%dx%dx24" % SCREEN],
                             stderr=subprocess.DEVNULL)
     time.sleep(1)
     shadow = window = None

@@ -24,8 +24,10 @@ list(APPEND FD_WEB_SOURCES
   ${CMAKE_SOURCE_DIR}/frontends/window/letterbox.cpp
   ${CMAKE_SOURCE_DIR}/frontends/window/synth.cpp
   ${CMAKE_SOURCE_DIR}/frontends/window/overlay.cpp
-  # Tap areas by the driver's names, for tests that touch them as a player would.
-  ${CMAKE_SOURCE_DIR}/frontends/headless/driver.cpp)
+  # Tap areas by the driver's names, for tests that touch them as a player would; the ads'
+  # share of the taps.
+  ${CMAKE_SOURCE_DIR}/frontends/headless/driver.cpp
+  ${CMAKE_SOURCE_DIR}/frontends/headless/ads_click.cpp)
 
 add_executable(fourdoors ${FD_WEB_SOURCES})
 target_include_directories(fourdoors PRIVATE ${CMAKE_SOURCE_DIR})

@@ -17,6 +17,7 @@
 #include "engine/content/content.h"
 #include "engine/draw/draw_list.h"
 #include "engine/runtime/engine.h"
+#include "frontends/headless/ads_click.h"
 #include "frontends/headless/driver.h"
 #include "frontends/web/browser_prefs.h"
 #include "frontends/web/frame_encoder.h"
@@ -172,8 +173,9 @@ class WebGame {
         fit_ = {box_.scale, box_.x, box_.y, box_.w, box_.h};
     }
     void Tap(float px, float py) {
-        if (const auto ref = window::ToReference(box_, px, py))
-            window::DeliverTap(engine_, video_, banner_, *ref);
+        const auto ref = window::ToReference(box_, px, py);
+        if (!ref || headless::AdsTakeClick(video_, banner_, ref->y)) return;
+        engine_.QueueTap(ref->x, ref->y);
     }
     void Back() { window::DeliverBackKey(engine_, video_); }
     double GameTime() const { return engine_.Now(); }
@@ -222,7 +224,7 @@ class WebGame {
         encoder_.Clear();
         encoder_.Add(list.items);
         encoder_.Add(list.labels);
-        if (const auto bar = window::BannerOnScreen(banner_))
+        if (const auto bar = headless::BannerOnScreen(banner_))
             encoder_.Add(window::BannerItems(*bar));
         if (video_.Playing()) encoder_.Add(window::VideoItems(video_.SecondsLeft()));
     }

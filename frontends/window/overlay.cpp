@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/runtime/engine.h"
-
 namespace fd::window {
 
 namespace {
@@ -32,15 +30,7 @@ DrawItem Caption(std::string text, float x, float y, float size, bool bold, Colo
 
 }  // namespace
 
-std::optional<BannerBar> BannerOnScreen(const engine::SimBanner& banner) {
-    if (!banner.Visible()) return std::nullopt;
-    const float k = engine::kReferenceWidth / static_cast<float>(std::max(1, banner.ScreenWidth()));
-    const fd::AdSize size = banner.Size();
-    return BannerBar{static_cast<float>(size.width) * k, static_cast<float>(size.height) * k,
-                     banner.Position() == fd::AdPosition::Top};
-}
-
-std::vector<DrawItem> BannerItems(const BannerBar& bar) {
+std::vector<DrawItem> BannerItems(const headless::BannerBar& bar) {
     const float w = std::min(bar.w, engine::kReferenceWidth);
     const float h = bar.h;
     const float x = (engine::kReferenceWidth - w) / 2;
@@ -70,30 +60,6 @@ std::vector<DrawItem> VideoItems(double secondsLeft) {
         Caption(std::to_string(left), cx, cy + 300, 120, true, {255, 255, 255, 255}),
         Caption("Reward after the video", cx, cy + 430, 40, false, {170, 170, 180, 255}),
     };
-}
-
-TapTaker TakerOfTap(const engine::SimRewardedVideo& video, const engine::SimBanner& banner,
-                    engine::Point p) {
-    if (video.Playing()) return TapTaker::Video;
-    if (const auto bar = BannerOnScreen(banner)) {
-        const bool onBar = bar->top ? p.y < bar->h : p.y >= engine::kReferenceHeight - bar->h;
-        if (onBar) return TapTaker::Banner;
-    }
-    return TapTaker::Game;
-}
-
-void DeliverTap(engine::Engine& engine, engine::SimRewardedVideo& video,
-                const engine::SimBanner& banner, engine::Point p) {
-    switch (TakerOfTap(video, banner, p)) {
-        case TapTaker::Video:
-            video.Click();
-            break;
-        case TapTaker::Banner:
-            break;
-        case TapTaker::Game:
-            engine.QueueTap(p.x, p.y);
-            break;
-    }
 }
 
 void DeliverBackKey(engine::Engine& engine, const engine::SimRewardedVideo& video) {

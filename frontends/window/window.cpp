@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/draw/draw_list.h"
+#include "frontends/headless/ads_click.h"
 #include "frontends/window/audio.h"
 #include "frontends/window/letterbox.h"
 #include "frontends/window/overlay.h"
@@ -41,12 +42,6 @@ Size ParseSize(const std::string& text) {
     return s;
 }
 
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 // The game's own picture: its draw list, and its labels when they are on.
 std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool labels) {
     engine::DrawList list = engine::BuildDrawList(engine);
@@ -59,7 +54,8 @@ std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool label
 // What goes on screen each frame: the game, its labels, then the simulated ads over it.
 void DrawFrame(Painter& painter, const WindowSetup& s, bool labels) {
     PaintGame(painter, s.engine, labels);
-    if (const auto bar = BannerOnScreen(s.banner)) painter.PaintBanner(bar->w, bar->h, bar->top);
+    if (const auto bar = headless::BannerOnScreen(s.banner))
+        painter.PaintBanner(bar->w, bar->h, bar->top);
     if (s.video.Playing()) painter.PaintVideo(s.video.SecondsLeft());
     painter.Finish();
 }
@@ -110,17 +106,15 @@ int RunScreenshot(const WindowSetup& s) {
             std::cerr << "fourdoors: cannot read the script " << s.script << "\n";
             return 1;
         }
-        std::string line;
-        int number = 0;
-        while (!driver.Finished() && std::getline(in, line)) {
-            ++number;
-            const std::string cmd = Trim(line);
-            if (cmd.empty() || cmd[0] == '#') continue;
-            const std::string answer = driver.Execute(cmd);
+        headless::CommandReader commands(in);
+        while (!driver.Finished()) {
+            const auto cmd = commands.Next();
+            if (!cmd) break;
+            const std::string answer = driver.Execute(*cmd);
             std::cout << answer << "\n";
             if (answer.rfind("error:", 0) == 0)
-                std::cerr << "fourdoors: " << s.script << ":" << number << ": " << cmd << ": "
-                          << answer << "\n";
+                std::cerr << "fourdoors: " << s.script << ":" << commands.LineNumber() << ": "
+                          << *cmd << ": " << answer << "\n";
         }
         std::cout << std::flush;
     }
@@ -297,8 +291,8 @@ class Window {
             ToReference(FitPortrait(pw, ph), wx * static_cast<float>(pw) / static_cast<float>(ww),
                         wy * static_cast<float>(ph) / static_cast<float>(wh));
         if (!ref) return;  // in a bar
-        // The simulated ads lie over the game and take the taps that land on them.
-        DeliverTap(s_.engine, s_.video, s_.banner, *ref);
+        if (headless::AdsTakeClick(s_.video, s_.banner, ref->y)) return;
+        s_.engine.QueueTap(ref->x, ref->y);
     }
 
     void Back() { DeliverBackKey(s_.engine, s_.video); }

@@ -10,6 +10,7 @@
 #include "engine/draw/draw_list.h"
 #include "support/fakes.h"
 #include "support/probe.h"
+#include "support/temp_folder.h"
 
 namespace fd::testing {
 namespace {
@@ -271,7 +272,8 @@ TEST(ContentErrors, NameFileObjectAndProblem) {
         {R"({"name":"A","children":[{"name":"X"},{"name":"Y","shapes":{"like":"X"}}]})",
          "A/Y: like must name an object with shapes of its own: A/X"},
     };
-    fs::path dir = fs::path(::testing::TempDir()) / "fd_content_errors";
+    const fd::test::TempFolder scratch("fd_content_errors");
+    const fs::path& dir = scratch.path();
     engine::ComponentRegistry registry{{&ProbeScript::Type()}};
     for (const auto& c : cases) {
         fs::remove_all(dir);

@@ -188,7 +188,7 @@ class Player {
     }
 
     // Opens the menu, asks for a hint (watching the video when one is offered), checks that it
-    // is hint `step`, and closes the menu again. What the hint stores is not the script's.
+    // is hint `step` and what it stored, and closes the menu again.
     void Hint(int step) {
         char name[32];
         std::snprintf(name, sizeof name, "Menu/HintImage%02d", step);
@@ -201,7 +201,16 @@ class Player {
         EXPECT_TRUE(Shows(name)) << "no " << name << " in " << game_->Ask("shown");
         Tap("tap MenuScript.HintCloseButtonClick");
         Tap("tap MenuScript.MenuButtonClick");
-        saved_ = Saved();
+        // A hint stores its number; the shadow clue's hint also marks that clue seen.
+        const json now = Saved();
+        EXPECT_EQ(now.value("HintMitaNoSave", 0), step);
+        for (const auto& [key, value] : now.items()) {
+            const bool changed = !saved_.contains(key) || saved_[key] != value;
+            const bool allowed =
+                key == "HintMitaNoSave" || (step == 21 && key == "KageHintoMitaSave");
+            EXPECT_TRUE(!changed || allowed) << "hint " << step << " stored " << key;
+        }
+        saved_ = now;
     }
 
     fs::path dir_;
