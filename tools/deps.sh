@@ -36,6 +36,7 @@ web_test="$(dirname "$0")/../frontends/web/test"
 if command -v npm >/dev/null &&
   ! [ "$web_test/node_modules/.package-lock.json" -nt "$web_test/package-lock.json" ]; then
   echo "Installing the browser test's npm packages" >&2
-  (cd "$web_test" && npm ci --no-audit --no-fund --loglevel=error >&2) ||
+  # npm keeps its cache under $HOME, which a bare environment may not have.
+  (cd "$web_test" && HOME="${HOME:-$(mktemp -d)}" npm ci --no-audit --no-fund --loglevel=error >&2) ||
     echo "deps: could not install the browser test's npm packages; ./test skips the web part" >&2
 fi
