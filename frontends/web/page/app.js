@@ -21,13 +21,13 @@
         "Please open this page in a current Chrome, Firefox, Safari or Edge.");
     return;
   }
-  if (!canvas.getContext || !canvas.getContext("2d")) {
+  var painter = canvas.getContext ? new FourDoorsPainter(canvas) : null;
+  if (!painter || !painter.ctx) {
     say("Four Doors needs a browser that can draw on a canvas.");
     return;
   }
 
   var params = new URLSearchParams(window.location.search);
-  var painter = new FourDoorsPainter(canvas);
   var box = { scale: 1, x: 0, y: 0, w: 0, h: 0 };
   var texts = [];
   var running = false;
