@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "engine/save/prefs_format.h"
 #include "platform/services.h"
 
 namespace fd::engine {
@@ -16,7 +17,7 @@ namespace fd::engine {
 class PrefsFile : public fd::Preferences {
   public:
     using Warn = std::function<void(const std::string&)>;
-    using Entries = std::map<std::string, std::int32_t>;
+    using Entries = PrefsEntries;
 
     static constexpr const char* kFileName = "prefs.json";
 
