@@ -5,6 +5,9 @@
 #include <iostream>
 #include <numbers>
 #include <optional>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "frontends/window/overlay.h"
 
@@ -479,6 +482,28 @@ inline Uint32 Over(Uint32 d, Uint32 s, Uint32 k) {
     return rb | ag;
 }
 
+// Over() along a row of n pixels; on x86 four pixels at a time, a channel in each 16-bit lane
+// (d * (256 - k) + s * k never exceeds 255 * 256).
+void OverRow(Uint32* p, int n, Uint32 s, Uint32 k) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - k));
+    const __m128i add =
+        _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(s)), zero),
+                        _mm_set1_epi16(static_cast<short>(k)));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), add), 8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), add), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) p[i] = Over(p[i], s, k);
+}
+
 // An opacity 0..255 as a weight 0..256.
 inline Uint32 Weight(Uint32 a) {
     return a + (a >> 7);
@@ -544,7 +569,7 @@ std::size_t Painter::PaintSpans(const Deferred& op, int end) const {
         if (opaque)
             std::fill(line + sp.x0, line + sp.x1, colour);
         else
-            for (int x = sp.x0; x < sp.x1; ++x) line[x] = Over(line[x], colour, k);
+            OverRow(line + sp.x0, sp.x1 - sp.x0, colour, k);
     }
     return i;
 }
