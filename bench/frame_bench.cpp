@@ -20,12 +20,15 @@ using Clock = std::chrono::steady_clock;
 
 class Offscreen {
   public:
-    Offscreen() {
+    // `byHand`: the painter blends into the surface itself (as the game's off-screen pictures
+    // do); otherwise everything goes through SDL's software renderer (the window's fallback).
+    explicit Offscreen(bool byHand = true) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (renderer_)
-            painter_ = std::make_unique<window::Painter>(renderer_, std::nullopt, surface_);
+            painter_ = std::make_unique<window::Painter>(renderer_, std::nullopt,
+                                                         byHand ? surface_ : nullptr);
         if (painter_) painter_->SetLetterbox(window::FitPortrait(1080, 1920));
     }
     ~Offscreen() {
@@ -77,9 +80,9 @@ std::string ViewKey(Game& game) {
     return key;
 }
 
-void WalkthroughFrames(benchmark::State& state) {
+void WalkthroughFrames(benchmark::State& state, bool byHand) {
     constexpr int kPaints = 5;  // each view's figure is the median of these
-    Offscreen off;
+    Offscreen off(byHand);
     if (!off.Ok()) return state.SkipWithError(SDL_GetError());
     for (auto _ : state) {
         Game game("TitleScene", LoadAllScenes());
@@ -117,7 +120,7 @@ void WalkthroughFrames(benchmark::State& state) {
 }
 
 void EmptyFrame(benchmark::State& state) {
-    Offscreen off;
+    Offscreen off(true);
     if (!off.Ok()) return state.SkipWithError(SDL_GetError());
     const engine::DrawList empty;
     for (auto _ : state) {
@@ -130,7 +133,14 @@ void EmptyFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(WalkthroughFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(WalkthroughFrames, PainterBlends, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(WalkthroughFrames, SdlBlends, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
