@@ -41,6 +41,16 @@ std::string Quoted(const std::string& key) {
     return json(key).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// A short view of a value for a warning. Lists and objects are named, not printed: printing
+// recurses once per level, and a file nested deep enough would take the game down.
+std::string Shown(const json& value) {
+    if (value.is_array()) return "a list";
+    if (value.is_object()) return "an object";
+    std::string shown = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    return shown;
+}
+
 enum class ReadResult { kOk, kMissing, kFailed };
 
 ReadResult ReadWholeFile(const fs::path& path, std::string& out, int& err) {
@@ -114,8 +124,9 @@ bool SyncFolder(const fs::path& folder, int& err) {
     return ok;
 }
 
-// The readable entries of `text`; `problem` says what could not be read (empty when all of it).
-PrefsFile::Entries Parse(const std::string& text, std::string& problem) {
+}  // namespace
+
+PrefsFile::Entries PrefsFile::Decode(const std::string& text, std::string& problem) {
     PrefsFile::Entries entries;
     problem.clear();
     json doc;
@@ -152,11 +163,7 @@ PrefsFile::Entries Parse(const std::string& text, std::string& problem) {
             entries[key] = static_cast<std::int32_t>(number);
             continue;
         }
-        if (bad++ == 0) {
-            std::string shown = value.dump(-1, ' ', false, json::error_handler_t::replace);
-            if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-            firstBad = Quoted(key) + ": " + shown;
-        }
+        if (bad++ == 0) firstBad = Quoted(key) + ": " + Shown(value);
     }
     if (bad == 1) {
         problem = "a value is not a 32-bit integer (" + firstBad + ")";
@@ -166,13 +173,15 @@ PrefsFile::Entries Parse(const std::string& text, std::string& problem) {
     return entries;
 }
 
-std::string Serialize(const PrefsFile::Entries& entries) {
+std::string PrefsFile::Encode(const Entries& entries) {
     json doc = json::object();
     for (const auto& [key, value] : entries) doc[key] = value;
     // Keys that are not UTF-8 cannot be written as JSON; replacing their bad bytes beats
     // losing the whole save.
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
+
+namespace {
 
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
@@ -225,10 +234,28 @@ void RemoveStaleTemps(const fs::path& folder) {
 PrefsFile::PrefsFile(fs::path folder, Warn warn)
     : folder_(std::move(folder)), warn_(std::move(warn)) {
     std::error_code ec;
-    // A folder that cannot be created shows up as a failed write at the first Flush.
     fs::create_directories(folder_, ec);
     RemoveStaleTemps(folder_);
     Load();
+    CheckWritable();
+}
+
+// A folder where nothing can be saved is news at the start, once; the flushes that then fail
+// say nothing more until one succeeds.
+void PrefsFile::CheckWritable() {
+    std::error_code ec;
+    std::string reason;
+    if (fs::exists(folder_, ec) && !fs::is_directory(folder_, ec)) {
+        reason = "it is not a folder";
+    } else if (!fs::is_directory(folder_, ec)) {
+        reason = "it cannot be created";
+    } else if (::faccessat(AT_FDCWD, folder_.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        reason = ErrnoText(errno);
+    }
+    if (reason.empty()) return;
+    failureReported_ = true;
+    SafeWarn("prefs: cannot save in " + folder_.string() + ": " + reason +
+             "; the game goes on, but its progress is not kept until it can be");
 }
 
 fs::path PrefsFile::DefaultFolder() {
@@ -249,7 +276,7 @@ PrefsFile::Entries PrefsFile::ReadFromDisk(const fs::path& folder) {
     int err = 0;
     if (ReadWholeFile(folder / kFileName, text, err) != ReadResult::kOk) return {};
     std::string problem;
-    return Parse(text, problem);
+    return Decode(text, problem);
 }
 
 void PrefsFile::Load() {
@@ -263,7 +290,7 @@ void PrefsFile::Load() {
             problem = ErrnoText(err);
             break;
         case ReadResult::kOk:
-            values_ = Parse(text, problem);
+            values_ = Decode(text, problem);
             break;
     }
     if (problem.empty()) return;
@@ -326,40 +353,45 @@ void PrefsFile::DeleteAll() {
 
 void PrefsFile::Flush() {
     std::string error;
-    bool ok = false;
+    Written written = Written::kNo;
     try {
-        ok = WriteAtomically(error);
+        written = WriteAtomically(error);
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {
         error = "unknown error";
     }
-    if (ok) {
+    if (written == Written::kDurably) {
         failureReported_ = false;
         return;
     }
     if (failureReported_) return;
     failureReported_ = true;
-    SafeWarn("prefs: cannot save " + FilePath().string() + ": " + OneLine(error) +
-             "; the file on disk is unchanged");
+    if (written == Written::kNotSynced) {
+        SafeWarn("prefs: saved " + FilePath().string() + ", but " + OneLine(error) +
+                 "; the new save is in place but may not survive a power cut");
+    } else {
+        SafeWarn("prefs: cannot save " + FilePath().string() + ": " + OneLine(error) +
+                 "; the file on disk is unchanged");
+    }
 }
 
-bool PrefsFile::WriteAtomically(std::string& error) {
+PrefsFile::Written PrefsFile::WriteAtomically(std::string& error) {
     if (corruptPending_) {
         std::string why;
         if (!KeepCorruptAside(why)) {
             error = "the unreadable file cannot be kept aside: " + why;
-            return false;
+            return Written::kNo;
         }
     }
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {
         error = "cannot create " + folder_.string() + ": " + ec.message();
-        return false;
+        return Written::kNo;
     }
 
-    const std::string text = Serialize(values_);
+    const std::string text = Encode(values_);
     const fs::path temp = folder_ / (kTempPrefix + std::to_string(::getpid()));
     const fs::path target = FilePath();
     ::unlink(temp.c_str());  // a leftover of ours; O_EXCL below refuses anything else
@@ -369,7 +401,7 @@ bool PrefsFile::WriteAtomically(std::string& error) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         error = "cannot create " + temp.string() + ": " + ErrnoText(errno);
-        return false;
+        return Written::kNo;
     }
 
     int err = 0;
@@ -390,13 +422,13 @@ bool PrefsFile::WriteAtomically(std::string& error) {
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return Written::kNo;
     }
     if (!SyncFolder(folder_, err)) {
         error = "cannot sync " + folder_.string() + ": " + ErrnoText(err);
-        return false;
+        return Written::kNotSynced;
     }
-    return true;
+    return Written::kDurably;
 }
 
 void PrefsFile::SafeWarn(const std::string& line) const {

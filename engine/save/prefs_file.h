@@ -42,14 +42,23 @@ class PrefsFile : public fd::Preferences {
     // write succeeds again, and the previous file stays as it was.
     void Flush() override;
 
+    // The readable entries of a save file's text; `problem` says what could not be read (empty
+    // when all of it could). Encode gives the text a flush writes.
+    static Entries Decode(const std::string& text, std::string& problem);
+    static std::string Encode(const Entries& entries);
+
     const Entries& Values() const { return values_; }
     const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path FilePath() const { return folder_ / kFileName; }
 
   private:
+    // Whether a write put the new file in place, and whether the folder's entry is on disk too.
+    enum class Written { kNo, kNotSynced, kDurably };
+
     void Load();
+    void CheckWritable();
     bool KeepCorruptAside(std::string& error);
-    bool WriteAtomically(std::string& error);
+    Written WriteAtomically(std::string& error);
     void SafeWarn(const std::string& line) const;
 
     std::filesystem::path folder_;
