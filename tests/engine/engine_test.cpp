@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -300,9 +301,23 @@ TEST(ContentErrors, NameFileObjectAndProblem) {
     }
 }
 
+// A fresh folder of the test's own, removed at the end.
+struct UniqueDir {
+    UniqueDir() {
+        std::string pattern = (fs::path(::testing::TempDir()) / "fd_content_XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        path = pattern;
+    }
+    ~UniqueDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
 TEST(ContentErrors, TheDeepestAllowedTreeLoads) {
-    fs::path dir = fs::path(::testing::TempDir()) / "fd_content_deepest";
-    fs::remove_all(dir);
+    UniqueDir unique;
+    const fs::path& dir = unique.path;
     fs::create_directories(dir / "S");
     std::ofstream(dir / "S" / "scene.json") << R"({"areas":["a.json"]})";
     std::ofstream(dir / "S" / "a.json") << NestedChildren(engine::kMaxDepth);
@@ -324,7 +339,8 @@ TEST(ContentErrors, AreaEntriesMustNameFiles) {
         {R"("../a.json")", "area files lie beside scene.json"},
         {"5", "area file must be a text"},
     };
-    fs::path dir = fs::path(::testing::TempDir()) / "fd_content_entries";
+    UniqueDir unique;
+    const fs::path& dir = unique.path;
     engine::ComponentRegistry registry{{&ProbeScript::Type()}};
     for (const auto& c : cases) {
         fs::remove_all(dir);

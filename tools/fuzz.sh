@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Fuzzes the content loader (one area file; a whole scene), the save-file reader and the
+# driver's command reader with clang's libFuzzer, in a build folder of its own (build-fuzz/).
+#
+#   tools/fuzz.sh            every target for 3 s: what ./test runs
+#   tools/fuzz.sh 1800 4     every target for 1800 s in 4 processes: the long run
+#   FD_FUZZ_TARGETS="save driver" tools/fuzz.sh ...   only those targets
+#
+# Each corpus (build-fuzz/corpus/<target>) starts from the real content and saves and from
+# fuzz/seeds/, and keeps what the runs found. The inputs in fuzz/regressions/<target>/ (crashes
+# found earlier) are run first. A crash leaves its input in build-fuzz/crashes/ and fails.
+# The checked build's ctest runs each target this way as a test of its own (--no-build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${FD_FUZZ_BUILD:-build-fuzz}
+if [ "${1:-}" = "--no-build" ]; then
+  shift
+else
+  tools/checked-build.sh "$build"
+fi
+seconds=${1:-3}
+jobs=${2:-1}
+[ -x "$build/fuzz/fuzz_save" ] || exit 0  # no clang: checked-build.sh said so
+build=$(realpath "$build")
+targets=${FD_FUZZ_TARGETS:-area scene save driver}
+
+# The seeds: every content file, every scene as scene.json and its areas joined by NUL bytes,
+# the sample saves and driver sessions.
+seed() {
+  local corpus=$build/corpus
+  mkdir -p $corpus/area $corpus/scene $corpus/save $corpus/driver $build/crashes
+  cp fuzz/seeds/save/* $corpus/save/
+  cp fuzz/seeds/driver/* $corpus/driver/
+  [[ " $targets " == *" area "* || " $targets " == *" scene "* ]] || return 0
+  local n=0
+  for index in content/*/scene.json tests/data/*/*/*/scene.json; do
+    local dir
+    dir=$(dirname "$index")
+    n=$((n + 1))
+    {
+      cat "$index"
+      for area in $(grep -o '"[^"]*\.json"' "$index" | tr -d '"'); do
+        printf '\0'
+        cat "$dir/$area"
+        cp "$dir/$area" "$corpus/area/seed-$n-$area"
+      done
+    } > "$corpus/scene/seed-$n"
+  done
+}
+seed
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+failed=0
+root=$PWD
+for target in $targets; do
+  bin=$build/fuzz/fuzz_$target
+  dict=()
+  case $target in
+    area | scene) dict=(-dict=fuzz/json.dict) ;;
+    driver) dict=(-dict=fuzz/driver.dict) ;;
+  esac
+  regressions=(fuzz/regressions/$target/*)
+  if [ -e "${regressions[0]}" ]; then
+    if ! "$bin" -runs=1 "${regressions[@]}" >$build/fuzz-$target-regressions.log 2>&1; then
+      echo "fuzz_$target: a regression input fails again; see $build/fuzz-$target-regressions.log" >&2
+      failed=1
+      continue
+    fi
+  fi
+  log=$build/fuzz-$target.log
+  status=0
+  # Parallel jobs write their logs into the folder they run in: one folder per target.
+  rm -rf "$build/run-$target" && mkdir -p "$build/run-$target"
+  (cd "$build/run-$target" &&
+    "$bin" "${dict[@]/-dict=/-dict=$root/}" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -max_len=262144 -jobs="$jobs" -workers="$jobs" -print_final_stats=1 \
+      -artifact_prefix="$build/crashes/$target-" "$build/corpus/$target" \
+      >"$log" 2>&1) || status=$?
+  cat "$build/run-$target"/fuzz-*.log >>"$log" 2>/dev/null || true
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{s += $2} END {print s + 0}')
+  if [ $status -ne 0 ]; then
+    echo "fuzz_$target: CRASH after $runs runs; input in $build/crashes/, log $log" >&2
+    failed=1
+  else
+    echo "fuzz_$target: $runs runs in ${seconds} s x $jobs, crashes: 0" >&2
+  fi
+done
+exit $failed
