@@ -3,7 +3,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    fd::fuzz::LoadFromMemory(R"({"areas": ["Area.json"]})",
-                             [&](const std::string&) { return text; });
+    auto scene = fd::fuzz::LoadFromMemory(R"({"areas": ["Area.json"]})",
+                                          [&](const std::string&) { return text; });
+    if (scene) fd::fuzz::Play(std::move(*scene));
     return 0;
 }

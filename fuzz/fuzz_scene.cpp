@@ -13,9 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             parts.back() += static_cast<char>(data[i]);
     }
     std::size_t next = 1;
-    fd::fuzz::LoadFromMemory(parts[0], [&](const std::string& name) {
+    auto scene = fd::fuzz::LoadFromMemory(parts[0], [&](const std::string& name) {
         if (next >= parts.size()) throw fd::engine::ContentError(name, "-", "no such file");
         return parts[next++];
     });
+    if (scene) fd::fuzz::Play(std::move(*scene));
     return 0;
 }
