@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Fuzzes the content loader (one area file; a whole scene), the save-file reader and the
-# driver's command reader with clang's libFuzzer, in a build folder of its own (build-fuzz/).
+# driver's command reader with clang's libFuzzer, in the checked build (build-check/).
 #
 #   tools/fuzz.sh            every target for 3 s: what ./test runs
 #   tools/fuzz.sh 1800 4     every target for 1800 s in 4 processes: the long run
 #   FD_FUZZ_TARGETS="save driver" tools/fuzz.sh ...   only those targets
 #
-# Each corpus (build-fuzz/corpus/<target>) starts from the real content and saves and from
+# Each corpus (build-check/corpus/<target>) starts from the real content and saves and from
 # fuzz/seeds/, and keeps what the runs found. The inputs in fuzz/regressions/<target>/ (crashes
-# found earlier) are run first. A crash leaves its input in build-fuzz/crashes/ and fails.
+# found earlier) are run first. A crash leaves its input in build-check/crashes/ and fails.
 # The checked build's ctest runs each target this way as a test of its own (--no-build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${FD_FUZZ_BUILD:-build-fuzz}
+build=${FD_FUZZ_BUILD:-build-check}
 if [ "${1:-}" = "--no-build" ]; then
   shift
 else

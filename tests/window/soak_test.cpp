@@ -24,6 +24,20 @@ long ResidentKb() {
     return resident * 4;
 }
 
+// AddressSanitizer holds freed memory back for a while, so resident memory says nothing there;
+// its leak check at exit does that job.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryMeansAnything = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentMemoryMeansAnything = false;
+#else
+constexpr bool kResidentMemoryMeansAnything = true;
+#endif
+#else
+constexpr bool kResidentMemoryMeansAnything = true;
+#endif
+
 // Taps that would end the session are left to the player.
 bool EndsTheGame(const engine::Object& obj) {
     return headless::TapName(obj).find("Quit") != std::string::npos;
@@ -78,7 +92,7 @@ TEST(Soak, HalfAnHourOfTapsThroughTheWindowsFramesKeepsMemoryFlat) {
     EXPECT_LE(game.Engine().LargestRecord(), engine::Record<std::string>::kKept);
     const long grown = ResidentKb() - residentAfterWarmUp;
     RecordProperty("resident_growth_kb", std::to_string(grown));
-    EXPECT_LT(grown, 2048) << "kB grown after the warm-up";
+    if (kResidentMemoryMeansAnything) EXPECT_LT(grown, 2048) << "kB grown after the warm-up";
 }
 
 }  // namespace
