@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     engine::SimRewardedVideo video(engine, *engine::ParseVideoMode(opt.ads), opt.videoSeconds);
     engine::SimBanner banner(engine, *engine::ParseBannerMode(opt.banner));
     engine.SetAds(&video, &banner);
+    engine.Sys().settings = {FD_REWARDED_GAME_ID, FD_BANNER_AD_UNIT_ID, FD_URL_STORE,
+                             FD_URL_OTHER_APPS, FD_URL_PRIVACY};
     engine.Start(start);
 
     headless::DriverHooks hooks;

@@ -28,6 +28,8 @@ const char* Name(FieldKind kind) {
             return "list of scene objects";
         case FieldKind::SoundClips:
             return "list of sound clips";
+        case FieldKind::Component:
+            return "component";
     }
     return "?";
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -43,18 +44,21 @@ struct Operation {
     }
 };
 
-enum class FieldKind { Object, Rect, Animator, ObjectList, SoundClips };
+enum class FieldKind { Object, Rect, Animator, ObjectList, SoundClips, Component };
 const char* Name(FieldKind kind);
 
 using FieldSetter = std::variant<std::function<void(Component&, SceneObject*)>,
                                  std::function<void(Component&, UiRect*)>,
                                  std::function<void(Component&, AnimationController*)>,
                                  std::function<void(Component&, std::vector<SceneObject*>)>,
-                                 std::function<void(Component&, std::vector<const SoundClip*>)>>;
+                                 std::function<void(Component&, std::vector<const SoundClip*>)>,
+                                 std::function<void(Component&, Component*)>>;
 
 struct Field {
     FieldKind kind;
     FieldSetter set;
+    // For a component reference: the type of component the named object must carry.
+    std::string componentType;
 };
 
 // A snapshot of one shared field, for the driver's `state` answer.
@@ -97,6 +101,20 @@ class ComponentType {
     ComponentType&& Field(const std::string& name, std::vector<const SoundClip*> T::*member) && {
         return std::move(*this).AddField<T, std::vector<const SoundClip*>>(
             name, FieldKind::SoundClips, member);
+    }
+
+    // A reference to a component of type C on the object that content names; C registers
+    // itself with a static Type().
+    template <class T, class C>
+    requires std::is_base_of_v<Component, C> ComponentType &&
+        Field(const std::string& name, C* T::*member) && {
+        fields_[name] = fd::Field{
+            FieldKind::Component,
+            std::function<void(Component&, Component*)>([member](Component& c, Component* target) {
+                Cast<T>(c).*member = static_cast<C*>(target);
+            }),
+            C::Type().TypeName()};
+        return std::move(*this);
     }
 
     template <class T>
@@ -167,9 +185,11 @@ class ComponentType {
     template <class T, class V, class M>
     ComponentType&& AddField(const std::string& name, FieldKind kind, M member) && {
         fields_[name] =
-            fd::Field{kind, std::function<void(Component&, V)>([member](Component& c, V value) {
+            fd::Field{kind,
+                      std::function<void(Component&, V)>([member](Component& c, V value) {
                           Cast<T>(c).*member = std::move(value);
-                      })};
+                      }),
+                      {}};
         return std::move(*this);
     }
 

@@ -53,6 +53,15 @@ class Log {
     virtual void Write(const std::string& line) = 0;
 };
 
+// Settings of the build, compiled into the app; nothing of them is stored at run time.
+struct BuildSettings {
+    std::string rewardedVideoGameId;
+    std::string bannerAdUnitId;
+    std::string reviewUrl;    // the game's page in the app store
+    std::string moreAppsUrl;  // the maker's other apps
+    std::string privacyUrl;   // the privacy policy
+};
+
 // Everything a component can reach besides its own scene references.
 struct Services {
     Preferences* prefs = nullptr;
@@ -62,6 +71,7 @@ struct Services {
     Log* log = nullptr;
     RewardedVideoSdk* rewardedVideo = nullptr;
     BannerSdk* banner = nullptr;
+    BuildSettings settings;
 };
 
 }  // namespace fd

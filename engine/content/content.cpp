@@ -487,8 +487,24 @@ class SceneParser {
                 if (!j.is_array()) w.Fail(what + " must be a list of sounds");
                 for (const auto& e : j) v.sounds.push_back(ParseSound(e, w));
                 break;
+            case FieldKind::Component: {
+                std::string path = ResolvePath(j, def, w, what);
+                if (!CarriesComponent(*raw_.at(path), field->componentType))
+                    w.Fail(what + " must name an object with a " + field->componentType + ": " +
+                           path);
+                v.objects.push_back(path);
+                break;
+            }
         }
         return v;
+    }
+
+    // Whether the object's content lists a component of that type (it may not be parsed yet).
+    static bool CarriesComponent(const json& obj, const std::string& type) {
+        if (!obj.contains("components") || !obj["components"].is_array()) return false;
+        for (const auto& c : obj["components"])
+            if (c.is_object() && c.value("type", std::string()) == type) return true;
+        return false;
     }
 
     // The components on an object, by type, and whether one of them has the operation.

@@ -45,7 +45,8 @@ class Builder {
         }
         Shapes(d.shapes, f.x, f.y, f.scale, opacity, std::nullopt);
         if (d.strip) Strip(obj, f, opacity);
-        if (d.tap && !d.label.empty()) list_.labels.push_back({f.x, f.y, f.w, f.h, d.label});
+        if (d.tap && !d.label.empty() && !WritesItsLabel(d))
+            list_.labels.push_back({f.x, f.y, f.w, f.h, d.label});
     }
 
     // The window shows one cell; the sheet lies at (-x, y) of the local position.
@@ -119,7 +120,22 @@ class Builder {
             item.clipped = true;
             item.clip = *clip;
         }
+        // Nothing drawn before an opaque fill of the whole screen can be seen.
+        if (HidesTheScreen(item)) list_.items.clear();
         list_.items.push_back(std::move(item));
+    }
+
+    // A button that already reads as its label needs no caption under it.
+    static bool WritesItsLabel(const ObjectDef& d) {
+        return std::any_of(d.shapes.begin(), d.shapes.end(), [&d](const Shape& s) {
+            return s.kind == Shape::Kind::Text && s.text == d.label;
+        });
+    }
+
+    static bool HidesTheScreen(const DrawItem& item) {
+        return item.kind == DrawItem::Kind::Rect && !item.clipped && item.color.a == 255 &&
+               item.r <= 0 && item.x <= 0 && item.y <= 0 && item.x + item.w >= kReferenceWidth &&
+               item.y + item.h >= kReferenceHeight;
     }
 
     const Engine& engine_;

@@ -140,6 +140,12 @@ Scene::Scene(Engine& engine, const SceneDef& def) : engine_(engine), def_(def) {
             layers_.push_back(obj->Def().layer);
 }
 
+Component* Object::FindComponent(const std::string& type) {
+    for (auto& slot : components_)
+        if (slot->Type().TypeName() == type) return &slot->Instance();
+    return nullptr;
+}
+
 Object* Scene::Find(const std::string& path) const {
     auto it = byPath_.find(path);
     return it == byPath_.end() ? nullptr : it->second;
@@ -192,6 +198,10 @@ void Scene::Wire(Object& obj) {
                     std::get<4>(field->set)(c, std::move(list));
                     break;
                 }
+                case FieldKind::Component:
+                    std::get<5>(field->set)(
+                        c, Find(value.objects[0])->FindComponent(field->componentType));
+                    break;
             }
         }
     }

@@ -124,6 +124,8 @@ class Object : public SceneObject, public UiRect {
     Animator* GetAnimator() { return animator_.get(); }
     const Animator* GetAnimator() const { return animator_.get(); }
     std::vector<std::unique_ptr<ComponentSlot>>& Components() { return components_; }
+    // The first component of that type on this object, or null.
+    Component* FindComponent(const std::string& type);
     std::vector<std::unique_ptr<SoundPlayerImpl>>& Players() { return players_; }
 
     // Bookkeeping of the engine's end-of-frame look at what became shown or hidden.

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,7 +261,7 @@ using DebugEvent = std::function<void(const std::string& msg)>;
 struct PromoAdsValues {
     int PromoAdrequNo = 0;
     bool loadSita = false;
-    std::vector<DebugEvent> OnDebugLog;
+    std::map<int, DebugEvent> OnDebugLog;  // by the token that subscribing gave out
 };
 
 struct PromoAdsState {
@@ -268,7 +269,7 @@ struct PromoAdsState {
     static inline Values values;
     static inline int& PromoAdrequNo = values.PromoAdrequNo;
     static inline bool& loadSita = values.loadSita;
-    static inline std::vector<DebugEvent>& OnDebugLog = values.OnDebugLog;
+    static inline std::map<int, DebugEvent>& OnDebugLog = values.OnDebugLog;
     static constexpr const char* REWARDED_VIDEO_PLACEMENT = "rewardedVideo";
     static std::vector<SharedField> Shared();
 };

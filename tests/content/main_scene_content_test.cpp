@@ -37,12 +37,13 @@ TEST(MainSceneContent, EveryCoverLiesAboveEveryPictureAndTapArea) {
     EachObject([&](const ObjectDef& d) {
         if (!IsCover(d)) return;
         ++covers;
-        EXPECT_GE(d.layer, 1) << d.path;
+        EXPECT_EQ(d.layer, 1) << d.path;
         EXPECT_FALSE(d.hasRect) << d.path << " must cover the whole screen";
     });
     EXPECT_GT(covers, 0);
+    // Only what must stay usable while a cover is up (the quit panel) lies above the covers.
     EachObject([&](const ObjectDef& d) {
-        if (d.tap && d.layer >= 1) ADD_FAILURE() << d.path << " is a tap area on a cover's layer";
+        if (d.tap && d.layer == 1) ADD_FAILURE() << d.path << " is a tap area on a cover's layer";
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,29 @@ TEST_F(EngineTest, ACoverOnAHigherLayerLiesAboveLaterAreasInTappingAndDrawing) {
     Obj("Area/LayerCover").SetActive(false);
     TapAt(900, 1700);
     EXPECT_EQ(Calls(), std::vector<std::string>{"Later"});
+}
+
+TEST_F(EngineTest, NothingUnderAnOpaqueFillOfTheWholeScreenIsDrawn) {
+    auto colours = [&] {
+        std::vector<engine::Color> out;
+        for (const auto& item : engine::BuildDrawList(*engine).items) out.push_back(item.color);
+        return out;
+    };
+    const engine::Color view{0x20, 0x20, 0x20, 0xff}, curtain{0x10, 0x10, 0x10, 0xff};
+    auto drawn = colours();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), view), 1);
+    Obj("Area/Curtain").SetActive(true);
+    drawn = colours();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), curtain);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), view), 0);
+}
+
+TEST_F(EngineTest, ATapAreaIsCaptionedByItsLabelUnlessItAlreadyReadsSo) {
+    std::vector<std::string> captions;
+    for (const auto& l : engine::BuildDrawList(*engine).labels) captions.push_back(l.text);
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "one"), captions.end());
+    EXPECT_EQ(std::find(captions.begin(), captions.end(), "Go"), captions.end());
 }
 
 TEST_F(EngineTest, AnObjectCanShareTheDrawingOfAnother) {

@@ -134,8 +134,8 @@ TEST(RoomPattern, BackFromViewOneFadesBlackAndLeavesTheRoom) {
     EXPECT_EQ(RedState::RedBasho, 0);
     EXPECT_FALSE(view.active || back.active);
     EXPECT_EQ(fade.fired, (std::vector<std::string>{"play BlackToClear 0 0", "BlackToClear"}));
-    // A view id without a row only fades; the hint view not even that.
-    for (auto [basho, fades] : {std::pair{0, 2u}, std::pair{9, 0u}}) {
+    // A view id without a row only fades: outside the room, or seated (no back button there).
+    for (auto [basho, fades] : {std::pair{0, 2u}, std::pair{4, 2u}}) {
         fade.fired.clear();
         RedState::RedBasho = basho;
         red.RedBackButtonClick();

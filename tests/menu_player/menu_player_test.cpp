@@ -1,0 +1,444 @@
+// The menu, the hints with their video, the title and ending scenes and the back key, played
+// through the driver with each behaviour of the simulated ad networks.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/driver_session.h"
+
+namespace {
+
+using fd::test::DriverOptions;
+using fd::test::DriverSession;
+using fd::test::WithSave;
+using nlohmann::json;
+
+json Parsed(const std::string& answer) {
+    json j = json::parse(answer, nullptr, /*allow_exceptions=*/false);
+    EXPECT_FALSE(j.is_discarded()) << "not JSON: " << answer;
+    return j;
+}
+
+bool Has(const json& list, const std::string& item) {
+    return list.is_array() && std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Whether some line of the list starts with `prefix`.
+bool HasLineStarting(const json& list, const std::string& prefix) {
+    if (!list.is_array()) return false;
+    return std::any_of(list.begin(), list.end(), [&](const json& line) {
+        return line.is_string() && line.get<std::string>().rfind(prefix, 0) == 0;
+    });
+}
+
+DriverOptions InScene(std::string scene, std::vector<std::string> args = {}) {
+    DriverOptions o;
+    o.scene = std::move(scene);
+    o.args = std::move(args);
+    return o;
+}
+
+// Opens the menu from the hall and its hint control.
+void OpenTheHintControl(DriverSession& game) {
+    game.Send("wait 1");
+    game.Send("tap MenuScript.MenuButtonClick");
+    game.Send("wait 0.5");
+    game.Send("tap MenuScript.HintYesNoPanelOpenButton");
+}
+
+TEST(Hints, AFreshGamesHintIsPaidByAVideoThatHidesTheBannerAndIsThenRepeatedFree) {
+    DriverSession game;
+    OpenTheHintControl(game);
+    const auto offer = game.Send("shown");
+    const auto before = game.Send("ads");
+    game.Send("log");
+    game.Send("tap MenuScript.HintYesButton");
+    const auto during = game.Send("ads");
+    const auto waiting = game.Send("shown");
+    const auto blocked = game.Send("taps");
+    game.Send("wait 0.4");
+    const auto stillWaiting = game.Send("shown");
+    game.Send("wait 0.15");
+    const auto given = game.Send("shown");
+    const auto saved = game.Send("prefs");
+    const auto notYet = game.Send("ads");
+    game.Send("wait 3");
+    const auto after = game.Send("ads");
+    const auto log = game.Send("log");
+    game.Send("tap MenuScript.HintCloseButtonClick");
+    const auto closed = game.Send("shown");
+    game.Send("sounds");
+    game.Send("tap MenuScript.HintYesNoPanelOpenButton");
+    const auto repeat = game.Send("shown");
+    const auto sound = game.Send("sounds");
+    const auto resaved = game.Send("prefs");
+    game.Run();
+
+    EXPECT_TRUE(Has(Parsed(game.Answer(offer)), "Menu/AdYesNoPanel"));
+    EXPECT_FALSE(Has(Parsed(game.Answer(offer)), "Menu/HintCloseButton"));
+    EXPECT_EQ(game.Answer(before), R"({"banner":"shown","video":"idle"})");
+    EXPECT_EQ(game.Answer(during), R"({"banner":"hidden","video":"playing"})");
+    EXPECT_TRUE(Has(Parsed(game.Answer(waiting)), "Menu/MenuCover"));
+    EXPECT_FALSE(Has(Parsed(game.Answer(waiting)), "Menu/AdYesNoPanel"));
+    EXPECT_EQ(Parsed(game.Answer(blocked)), json::array());
+    EXPECT_FALSE(Has(Parsed(game.Answer(stillWaiting)), "Menu/HintImage01"));
+    EXPECT_TRUE(Has(Parsed(game.Answer(given)), "Menu/HintImage01"));
+    EXPECT_TRUE(Has(Parsed(game.Answer(given)), "Menu/HintCloseButton"));
+    EXPECT_FALSE(Has(Parsed(game.Answer(given)), "Menu/MenuCover"));
+    EXPECT_EQ(Parsed(game.Answer(saved)).value("HintMitaNoSave", -1), 1);
+    EXPECT_EQ(game.Answer(notYet), R"({"banner":"hidden","video":"playing"})");
+    EXPECT_EQ(game.Answer(after), R"({"banner":"shown","video":"idle"})");
+    const json lines = Parsed(game.Answer(log));
+    for (const char* line : {"隠れる", "OnPromoAdsShowStart: rewardedVideo",
+                             "OnPromoAdsShowComplete: [COMPLETED]: rewardedVideo", "出る",
+                             "Load Success: rewardedVideo"})
+        EXPECT_TRUE(Has(lines, line)) << line << " in " << lines;
+    EXPECT_FALSE(Has(Parsed(game.Answer(closed)), "Menu/HintImage01"));
+    EXPECT_TRUE(Has(Parsed(game.Answer(closed)), "Menu/MenuImage"));  // the panel stays open
+    EXPECT_TRUE(Has(Parsed(game.Answer(repeat)), "Menu/HintImage01"));
+    EXPECT_FALSE(Has(Parsed(game.Answer(repeat)), "Menu/AdYesNoPanel"));
+    EXPECT_TRUE(Has(Parsed(game.Answer(sound)), "Menu/MenuWinOpenOto"));
+    EXPECT_EQ(Parsed(game.Answer(resaved)), Parsed(game.Answer(saved)));
+}
+
+TEST(Hints, DecliningTheOfferOnlyHidesIt) {
+    DriverSession game;
+    OpenTheHintControl(game);
+    const auto no = game.Send("tap-object Menu/AdNoButton");
+    const auto shown = game.Send("shown");
+    const auto ads = game.Send("ads");
+    const auto saved = game.Send("prefs");
+    const auto taps = game.Send("taps");
+    game.Run();
+    EXPECT_EQ(game.Answer(no), "ok");
+    const json on = Parsed(game.Answer(shown));
+    EXPECT_FALSE(Has(on, "Menu/AdYesNoPanel"));
+    EXPECT_FALSE(Has(on, "Menu/HintCloseButton"));
+    EXPECT_TRUE(Has(on, "Menu/MenuImage"));
+    EXPECT_EQ(game.Answer(ads), R"({"banner":"shown","video":"idle"})");
+    EXPECT_EQ(game.Answer(saved), "{}");
+    EXPECT_TRUE(Has(Parsed(game.Answer(taps)), "MenuScript.HintYesNoPanelOpenButton"));
+}
+
+TEST(Hints, EachBehaviourOfTheVideoNetworkStillGivesTheHint) {
+    struct Case {
+        const char* mode;
+        bool video;  // a video is asked for; otherwise the hint comes at once
+        const char* line;
+    };
+    const Case cases[] = {
+        {"ok", true, "OnPromoAdsShowComplete: [COMPLETED]: rewardedVideo"},
+        {"skipped", true, "OnPromoAdsShowComplete: [SKIPPED]: rewardedVideo"},
+        {"show-fails", true, "OnPromoAdsShowFailure: [VIDEO_PLAYER_ERROR]: "},
+        {"no-fill", false, "Load Failed: [NO_FILL:rewardedVideo] "},
+        {"init-fails", false, "Init Failed: [INTERNAL_ERROR]: "},
+        {"none", false, "広告の初期化 広告関連のイベントが発生するように登録"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        DriverSession game(InScene("MainScene", {"--ads", c.mode}));
+        OpenTheHintControl(game);
+        game.Send("tap MenuScript.HintYesButton");
+        const auto atOnce = game.Send("shown");
+        const auto during = game.Send("ads");
+        game.Send("wait 0.55");
+        const auto later = game.Send("shown");
+        game.Send("wait 3");
+        const auto after = game.Send("ads");
+        const auto log = game.Send("log");
+        const auto state = game.Send("state");
+        game.Run();
+
+        EXPECT_EQ(Has(Parsed(game.Answer(atOnce)), "Menu/HintImage01"), !c.video);
+        EXPECT_EQ(Has(Parsed(game.Answer(atOnce)), "Menu/MenuCover"), c.video);
+        EXPECT_TRUE(Has(Parsed(game.Answer(later)), "Menu/HintImage01"));
+        EXPECT_FALSE(Has(Parsed(game.Answer(later)), "Menu/MenuCover"));
+        // Without a video the banner never went away; with one it is back afterwards.
+        if (!c.video) {
+            EXPECT_EQ(game.Answer(during), R"({"banner":"shown","video":"idle"})");
+        }
+        EXPECT_EQ(game.Answer(after), R"({"banner":"shown","video":"idle"})");
+        const json lines = Parsed(game.Answer(log));
+        EXPECT_TRUE(HasLineStarting(lines, c.line)) << lines;
+        EXPECT_EQ(Has(lines, "隠れる"), c.video) << lines;
+        EXPECT_EQ(HasLineStarting(lines, "Desktop supported by Advertisement"),
+                  std::string(c.mode) != "none");
+        EXPECT_EQ(Parsed(game.Answer(state))["PromoAdsScript"]["loadSita"].get<bool>(), c.video);
+    }
+}
+
+TEST(Hints, AVideoStillPlayingWhenTheSceneChangesIsAnsweredInTheNextScene) {
+    DriverSession game(InScene("MainScene", {"--video-seconds", "4"}));
+    OpenTheHintControl(game);
+    game.Send("tap MenuScript.HintYesButton");
+    game.Send("wait 0.6");
+    game.Send("tap MenuScript.HintCloseButtonClick");
+    game.Send("tap MenuScript.ToTitleButton");
+    game.Send("wait 1.2");
+    const auto scene = game.Send("scene");
+    const auto playing = game.Send("ads");
+    game.Send("log");
+    game.Send("wait 3");
+    const auto after = game.Send("ads");
+    const auto log = game.Send("log");
+    const auto state = game.Send("state");
+    game.Run();
+
+    EXPECT_EQ(game.Answer(scene), "TitleScene");
+    EXPECT_EQ(game.Answer(playing), R"({"banner":"hidden","video":"playing"})");
+    EXPECT_EQ(game.Answer(after), R"({"banner":"shown","video":"idle"})");
+    const json lines = Parsed(game.Answer(log));
+    EXPECT_TRUE(Has(lines, "OnPromoAdsShowComplete: [COMPLETED]: rewardedVideo")) << lines;
+    EXPECT_TRUE(Has(lines, "出る")) << lines;
+    EXPECT_TRUE(Has(lines, "Load Success: rewardedVideo")) << lines;
+    // The title scene's own ad components saw the run-wide guards.
+    EXPECT_FALSE(HasLineStarting(lines, "Desktop supported")) << lines;
+    EXPECT_FALSE(Has(lines, "Creating banner view")) << lines;
+    EXPECT_TRUE(Parsed(game.Answer(state))["PromoAdsScript"]["loadSita"].get<bool>());
+}
+
+TEST(Ads, TheFirstSceneStartsBothNetworksOnceAndTheNextScenesDoNot) {
+    DriverSession game(InScene("TitleScene"));
+    game.Send("tap TitleEndScript.NextScene");  // before either network has answered
+    game.Send("wait 1.5");
+    const auto log = game.Send("log");
+    const auto scene = game.Send("scene");
+    const auto ads = game.Send("ads");
+    const auto state = game.Send("state");
+    game.Run();
+
+    EXPECT_EQ(game.Answer(scene), "MainScene");
+    EXPECT_EQ(game.Answer(ads), R"({"banner":"shown","video":"idle"})");
+    const json lines = Parsed(game.Answer(log));
+    const json expected = {"Desktop supported by Advertisement",
+                           "Desktop supported by Advertisement",
+                           "広告の初期化 広告関連のイベントが発生するように登録",
+                           "Creating banner view",
+                           "Loading banner ad.",
+                           "Init Success",
+                           "ロードされました - 表示します",
+                           "Load Success: rewardedVideo"};
+    EXPECT_EQ(lines, expected);
+    const json s = Parsed(game.Answer(state));
+    EXPECT_EQ(s["PromoAdsScript"]["PromoAdrequNo"], 1);
+    EXPECT_EQ(s["BannerAdScript"]["requNo"], 1);
+    EXPECT_EQ(s["BannerAdScript"]["_bannerView"], "banner");
+    EXPECT_EQ(s["MenuScript"]["MenuNo"], 0);
+    EXPECT_EQ(s["MenuScript"]["HintMitaNo"], 0);
+}
+
+TEST(Ads, AFailedBannerIsLoggedAndStaysAway) {
+    DriverSession game(InScene("TitleScene", {"--banner", "fails"}));
+    game.Send("wait 1");
+    const auto log = game.Send("log");
+    const auto ads = game.Send("ads");
+    game.Run();
+    EXPECT_TRUE(Has(Parsed(game.Answer(log)), "ロード失敗しました"));
+    EXPECT_EQ(game.Answer(ads), R"({"banner":"failed","video":"idle"})");
+}
+
+TEST(TitleAndEnd, TheTitlesThreeLinksOpenTheirPagesAndStartLeadsIntoTheGame) {
+    DriverSession game(InScene("TitleScene"));
+    game.Send("wait 0.5");
+    game.Send("tap TitleEndScript.ReviewButton");
+    game.Send("tap TitleEndScript.MoreButton");
+    game.Send("tap TitleEndScript.PrivacyButton");
+    const auto urls = game.Send("urls");
+    const auto scene = game.Send("scene");
+    game.Send("tap TitleEndScript.NextScene");
+    const auto next = game.Send("scene");
+    game.Run();
+    const json opened = Parsed(game.Answer(urls));
+    ASSERT_EQ(opened.size(), 3u) << opened;
+    for (const auto& url : opened) EXPECT_EQ(url.get<std::string>().rfind("https://", 0), 0u);
+    EXPECT_NE(opened[0], opened[1]);
+    EXPECT_NE(opened[1], opened[2]);
+    EXPECT_EQ(game.Answer(scene), "TitleScene");
+    EXPECT_EQ(game.Answer(next), "MainScene");
+}
+
+TEST(TitleAndEnd, TheEndingsDoorOpensOnATapAndStaysOpen) {
+    DriverSession game(InScene("EndScene"));
+    game.Send("wait 0.5");
+    const auto closed = game.Send("shown");
+    game.Send("tap TitleEndScript.OpenCloseClick");
+    const auto open = game.Send("shown");
+    const auto again = game.Send("tap TitleEndScript.OpenCloseClick");
+    game.Send("tap TitleEndScript.PrivacyButton");
+    const auto urls = game.Send("urls");
+    game.Run();
+    EXPECT_TRUE(Has(Parsed(game.Answer(closed)), "End/OpenEndObject01"));
+    EXPECT_FALSE(Has(Parsed(game.Answer(closed)), "End/OpenEndObject02"));
+    EXPECT_FALSE(Has(Parsed(game.Answer(open)), "End/OpenEndObject01"));
+    EXPECT_TRUE(Has(Parsed(game.Answer(open)), "End/OpenEndObject02"));
+    EXPECT_EQ(game.Answer(again).rfind("error: not tappable", 0), 0u);
+    EXPECT_EQ(Parsed(game.Answer(urls)).size(), 1u);
+}
+
+TEST(TitleAndEnd, WithoutASceneOptionTheGameStartsAtTheTitle) {
+    const std::string dir =
+        ::testing::TempDir() + "fd_menu_default_scene_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    const std::string cmd =
+        std::string("echo scene | ") + FD_BINARY + " --headless --save-dir '" + dir + "'";
+    FILE* out = popen(cmd.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char line[256] = {};
+    ASSERT_NE(fgets(line, sizeof line, out), nullptr);
+    pclose(out);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(std::string(line), "TitleScene\n");
+}
+
+TEST(BackKey, OnAndroidItOpensTheQuitPanelOnceAndOnDesktopNever) {
+    struct Case {
+        const char* scene;
+        const char* area;
+        const char* platform;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"TitleScene", "Title", "android", true}, {"MainScene", "Menu", "android", true},
+        {"EndScene", "End", "android", true},     {"TitleScene", "Title", "desktop", false},
+        {"MainScene", "Menu", "desktop", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.platform);
+        DriverSession game(InScene(c.scene, {"--platform", c.platform}));
+        const std::string panel = std::string(c.area) + "/QuitObject01";
+        game.Send("wait 1");
+        game.Send("key back");
+        const auto first = game.Send("shown");
+        game.Send("key back");
+        const auto second = game.Send("shown");
+        const auto no = game.Send("tap-object " + std::string(c.area) + "/QuitNoButton");
+        const auto after = game.Send("shown");
+        game.Run();
+        EXPECT_EQ(Has(Parsed(game.Answer(first)), panel), c.opens);
+        EXPECT_EQ(Has(Parsed(game.Answer(second)), panel), c.opens);
+        EXPECT_EQ(game.Answer(no) == "ok", c.opens);
+        EXPECT_FALSE(Has(Parsed(game.Answer(after)), panel));
+    }
+}
+
+TEST(BackKey, TheQuitPanelStaysUsableWhileACoverIsUp) {
+    DriverSession game(InScene("MainScene", {"--platform", "android"}));
+    game.Send("wait 1");
+    game.Send("tap MenuScript.MenuButtonClick");  // the menu slides in behind its cover
+    game.Send("key back");
+    const auto shown = game.Send("shown");
+    const auto taps = game.Send("taps");
+    game.Send("tap MenuScript.QuitYesButton");
+    const auto gone = game.Send("scene");
+    game.Run();
+    EXPECT_TRUE(Has(Parsed(game.Answer(shown)), "Menu/MenuCover"));
+    EXPECT_TRUE(Has(Parsed(game.Answer(shown)), "Menu/QuitObject01"));
+    EXPECT_EQ(Parsed(game.Answer(taps)), json({"MenuScript.QuitYesButton", "@Menu/QuitNoButton"}));
+    EXPECT_EQ(game.Answer(gone), "error: the app has quit");
+}
+
+constexpr const char* kSomeProgress = R"({
+  "BlueSoutiOwaruSave": 1,
+  "PotachiToruSave": 1,
+  "SofarHintMitaSave": 1,
+  "HintMitaNoSave": 2
+})";
+
+TEST(MenuExits, ClearingTheDataLeavesAnEmptySaveAndTheTitleAndANewGameAfterIt) {
+    DriverSession game(WithSave(kSomeProgress));
+    game.Send("wait 1");
+    const auto restored = game.Send("rect Items/ItemBox01");
+    game.Send("tap MenuScript.MenuButtonClick");
+    game.Send("wait 0.5");
+    game.Send("tap MenuScript.PanelOpen");
+    const auto confirm = game.Send("shown");
+    game.Send("tap MenuScript.ClearYesButton");
+    const auto saved = game.Send("prefs");
+    const auto fading = game.Send("taps");
+    game.Send("wait 1.2");
+    const auto scene = game.Send("scene");
+    game.Send("tap TitleEndScript.NextScene");
+    game.Send("wait 1");
+    const auto state = game.Send("state");
+    const auto slot = game.Send("rect Items/ItemBox01");
+    const auto menu = game.Send("shown");
+    game.Run();
+
+    EXPECT_EQ(game.Answer(restored), "-110 0 0");
+    EXPECT_TRUE(Has(Parsed(game.Answer(confirm)), "Menu/MenuObject01"));
+    EXPECT_EQ(game.Answer(saved), "{}");
+    EXPECT_EQ(Parsed(game.Answer(fading)), json::array());
+    EXPECT_EQ(game.Answer(scene), "TitleScene");
+    const json s = Parsed(game.Answer(state));
+    EXPECT_EQ(s["ItemScript"]["PotachiToru"], 0);
+    EXPECT_EQ(s["ItemScript"]["BlueSoutiOwaru"], 0);
+    EXPECT_EQ(s["MenuScript"]["HintMitaNo"], 0);
+    EXPECT_EQ(s["MenuScript"]["MenuNo"], 0);
+    EXPECT_EQ(game.Answer(slot), "0 0 0");
+    EXPECT_TRUE(Has(Parsed(game.Answer(menu)), "Menu/MenuButton"));
+    EXPECT_FALSE(Has(Parsed(game.Answer(menu)), "Menu/MenuImage"));
+}
+
+TEST(MenuExits, BackToTheTitleKeepsTheSaveAndComesBackWithTheMenuClosed) {
+    DriverSession game(WithSave(kSomeProgress));
+    game.Send("wait 1");
+    const auto before = game.Send("prefs");
+    game.Send("tap MenuScript.MenuButtonClick");
+    game.Send("wait 0.5");
+    game.Send("tap MenuScript.ToTitleButton");
+    const auto reset = game.Send("state");
+    const auto fading = game.Send("taps");
+    game.Send("wait 1.2");
+    const auto scene = game.Send("scene");
+    const auto after = game.Send("prefs");
+    game.Send("tap TitleEndScript.NextScene");
+    game.Send("wait 1");
+    const auto menu = game.Send("shown");
+    const auto state = game.Send("state");
+    game.Run();
+
+    EXPECT_EQ(Parsed(game.Answer(reset))["MenuScript"]["MenuNo"], 0);
+    EXPECT_EQ(Parsed(game.Answer(fading)), json::array());
+    EXPECT_EQ(game.Answer(scene), "TitleScene");
+    EXPECT_EQ(Parsed(game.Answer(after)), Parsed(game.Answer(before)));
+    EXPECT_TRUE(Has(Parsed(game.Answer(menu)), "Menu/MenuButton"));
+    EXPECT_FALSE(Has(Parsed(game.Answer(menu)), "Menu/MenuImage"));
+    EXPECT_EQ(Parsed(game.Answer(state))["ItemScript"]["PotachiToru"], 1);
+    EXPECT_EQ(Parsed(game.Answer(state))["MenuScript"]["HintMitaNo"], 2);
+}
+
+TEST(MenuExits, QuittingThroughTheMenuEndsTheAppAndLeavesTheSaveAsItWas) {
+    DriverSession game(WithSave(kSomeProgress));
+    game.Send("wait 1");
+    game.Send("tap MenuScript.MenuButtonClick");
+    game.Send("wait 0.5");
+    game.Send("tap QuitScript.PanelOpen");
+    const auto panel = game.Send("shown");
+    game.Send("tap MenuScript.QuitYesButton");
+    const auto gone = game.Send("scene");
+    game.Run();
+    EXPECT_TRUE(Has(Parsed(game.Answer(panel)), "Menu/QuitObject01"));
+    EXPECT_EQ(game.Answer(gone), "error: the app has quit");
+    std::ifstream file(game.SaveDir() / "prefs.json");
+    EXPECT_EQ(json::parse(file), json::parse(kSomeProgress));
+}
+
+TEST(MenuExits, TheHintOfASavedGameIsRepeatedFreeAfterARestart) {
+    DriverSession game(WithSave(kSomeProgress));
+    OpenTheHintControl(game);
+    const auto shown = game.Send("shown");
+    const auto ads = game.Send("ads");
+    game.Run();
+    EXPECT_TRUE(Has(Parsed(game.Answer(shown)), "Menu/HintImage02"));
+    EXPECT_FALSE(Has(Parsed(game.Answer(shown)), "Menu/AdYesNoPanel"));
+    EXPECT_EQ(game.Answer(ads), R"({"banner":"shown","video":"idle"})");
+}
+
+}  // namespace
