@@ -92,7 +92,9 @@ TEST(Soak, HalfAnHourOfTapsThroughTheWindowsFramesKeepsMemoryFlat) {
     EXPECT_LE(game.Engine().LargestRecord(), engine::Record<std::string>::kKept);
     const long grown = ResidentKb() - residentAfterWarmUp;
     RecordProperty("resident_growth_kb", std::to_string(grown));
-    if (kResidentMemoryMeansAnything) EXPECT_LT(grown, 2048) << "kB grown after the warm-up";
+    if (kResidentMemoryMeansAnything) {
+        EXPECT_LT(grown, 2048) << "kB grown after the warm-up";
+    }
 }
 
 }  // namespace
