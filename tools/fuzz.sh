@@ -62,28 +62,31 @@ for target in $targets; do
   esac
   regressions=(fuzz/regressions/$target/*)
   if [ -e "${regressions[0]}" ]; then
-    if ! "$bin" -runs=1 "${regressions[@]}" >$build/fuzz-$target-regressions.log 2>&1; then
-      echo "fuzz_$target: a regression input fails again; see $build/fuzz-$target-regressions.log" >&2
+    if ! "$bin" -runs=1 "${regressions[@]}" >"$build/fuzz-$target-regressions-$$.log" 2>&1; then
+      echo "fuzz_$target: a regression input fails again; see $build/fuzz-$target-regressions-$$.log" >&2
       failed=1
       continue
     fi
   fi
-  log=$build/fuzz-$target.log
+  # Parallel jobs write their logs into the folder they run in: one folder per run.
+  run=$build/fuzz-runs/$target-$(date -u +%Y%m%dT%H%M%S)-$$
+  mkdir -p "$run"
+  log=$run/fuzz.log
   status=0
-  # Parallel jobs write their logs into the folder they run in: one folder per target.
-  rm -rf "$build/run-$target" && mkdir -p "$build/run-$target"
-  (cd "$build/run-$target" &&
+  (cd "$run" &&
     "$bin" "${dict[@]/-dict=/-dict=$root/}" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -max_len=262144 -jobs="$jobs" -workers="$jobs" -print_final_stats=1 \
       -artifact_prefix="$build/crashes/$target-" "$build/corpus/$target" \
       >"$log" 2>&1) || status=$?
-  cat "$build/run-$target"/fuzz-*.log >>"$log" 2>/dev/null || true
+  cat "$run"/fuzz-*.log >>"$log" 2>/dev/null || true
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{s += $2} END {print s + 0}')
+  rm -f "$build/fuzz-$target-regressions-$$.log"
   if [ $status -ne 0 ]; then
     echo "fuzz_$target: CRASH after $runs runs; input in $build/crashes/, log $log" >&2
     failed=1
   else
     echo "fuzz_$target: $runs runs in ${seconds} s x $jobs, crashes: 0" >&2
+    rm -rf "$run"
   fi
 done
 exit $failed
