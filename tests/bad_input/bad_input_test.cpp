@@ -218,6 +218,21 @@ TEST(BadCommands, AnswerAnErrorAndTheDriverGoesOn) {
     EXPECT_EQ(session.Answer(scene), "MainScene");
 }
 
+// The log answers JSON even when a warning names a folder whose name is not UTF-8.
+TEST(BadSave, AWarningNamingAFolderThatIsNotUtf8ReadsInTheLog) {
+    TempDir dir;
+    const fs::path save = dir.path() / "save\xff\xfe";
+    fs::create_directories(save);
+    std::ofstream(save / "prefs.json") << "not JSON";
+    const Outcome r =
+        RunGame(dir, "--headless --scene MainScene --save-dir '" + save.string() + "'",
+                "log\nscene\nquit\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("[\"prefs: cannot read "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\xef\xbf\xbd"), std::string::npos) << "U+FFFD for the bad bytes";
+    EXPECT_NE(r.out.find("MainScene"), std::string::npos) << r.out;
+}
+
 // A save folder that is a plain file: said once at the start, the file left as it was.
 TEST(BadSaveFolder, AFileInsteadOfAFolderIsReportedOnceAndLeftAlone) {
     TempDir dir;
