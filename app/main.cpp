@@ -14,6 +14,7 @@
 #include "engine/content/content.h"
 #include "engine/runtime/engine.h"
 #include "engine/save/prefs_file.h"
+#include "frontends/headless/ads_click.h"
 #include "frontends/headless/driver.h"
 #include "game/registry.h"
 
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
     hooks.readSaveFile = [saveDir] { return engine::PrefsFile::ReadFromDisk(saveDir); };
     hooks.bannerState = [&banner] { return banner.StateName(); };
     hooks.videoState = [&video] { return video.StateName(); };
+    hooks.adsTakeClick = [&video, &banner](float, float y) {
+        return headless::AdsTakeClick(video, banner, y);
+    };
 
     if (opt.headless) {
         headless::Driver driver(engine, hooks);

@@ -43,7 +43,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::ExistingFile);
     cli.add_option("--size", o.size, "Picture or window size WxH");
     cli.add_option("--bench-frames", o.benchFrames,
-                   "Draw N frames of the main scene off screen and print the time per frame")
+                   "Draw N frames of the start scene off screen and print the time per frame")
         ->check(CLI::Range(1, 1000000));
     cli.add_flag("--version", version, "Print the version and build settings");
     try {

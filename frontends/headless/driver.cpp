@@ -67,12 +67,22 @@ std::string TapName(const engine::Object& obj) {
 Driver::Driver(engine::Engine& engine, DriverHooks hooks)
     : engine_(engine), hooks_(std::move(hooks)) {}
 
-void Driver::Run(std::istream& in, std::ostream& out) {
+std::optional<std::string> CommandReader::Next() {
     std::string line;
-    while (!finished_ && std::getline(in, line)) {
+    while (std::getline(in_, line)) {
+        ++line_;
         std::string cmd = Trim(line);
-        if (cmd.empty() || cmd[0] == '#') continue;
-        out << Execute(cmd) << "\n" << std::flush;
+        if (!cmd.empty() && cmd[0] != '#') return cmd;
+    }
+    return std::nullopt;
+}
+
+void Driver::Run(std::istream& in, std::ostream& out) {
+    CommandReader commands(in);
+    while (!finished_) {
+        const auto cmd = commands.Next();
+        if (!cmd) break;
+        out << Execute(*cmd) << "\n" << std::flush;
     }
 }
 
@@ -101,6 +111,8 @@ std::string Driver::Execute(const std::string& input) {
     if (cmd == "scene") return engine_.Current().Name();
     if (cmd == "shown") return Shown();
     if (cmd == "rect") return Rect(rest);
+    if (cmd == "frame") return FrameOf(rest);
+    if (cmd == "click") return Click(rest);
     if (cmd == "log") return Dump(engine_.TakeLog());
     if (cmd == "triggers") return Dump(engine_.TakeTriggers());
     if (cmd == "sounds") return Dump(engine_.TakeSounds());
@@ -193,6 +205,34 @@ std::string Driver::Rect(const std::string& rest) {
     if (!obj) return Error("no object " + rest);
     Vec3 p = obj->LocalPosition();
     return FormatNumber(p.x) + " " + FormatNumber(p.y) + " " + FormatNumber(p.z);
+}
+
+std::string Driver::FrameOf(const std::string& rest) {
+    engine::Object* obj = engine_.Current().Find(rest);
+    if (!obj) return Error("no object " + rest);
+    const auto f = engine_.WorldFrame(*obj);
+    return FormatNumber(f.x) + " " + FormatNumber(f.y) + " " + FormatNumber(f.w) + " " +
+           FormatNumber(f.h);
+}
+
+// As the window's mouse: the ads over the game take the clicks that land on them, else the
+// top-most shown catcher under the point gets the tap.
+std::string Driver::Click(const std::string& rest) {
+    float x = 0, y = 0;
+    std::istringstream in(rest);
+    if (!(in >> x >> y) || !(in >> std::ws).eof() || !std::isfinite(x) || !std::isfinite(y))
+        return Error("click needs X Y in reference units");
+    const bool onScreen =
+        x >= 0 && x < engine::kReferenceWidth && y >= 0 && y < engine::kReferenceHeight;
+    if (onScreen && hooks_.adsTakeClick && hooks_.adsTakeClick(x, y)) {
+        RunFrame();
+        return "ok";
+    }
+    if (!onScreen || !engine_.HitTest(x, y))
+        return Error("nothing to tap at " + FormatNumber(x) + " " + FormatNumber(y));
+    engine_.QueueTap(x, y);
+    RunFrame();
+    return "ok";
 }
 
 std::string Driver::Ads() {

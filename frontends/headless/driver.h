@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/runtime/engine.h"
@@ -16,6 +17,23 @@ struct DriverHooks {
     // What the simulated networks show now: banner and video state names.
     std::function<std::string()> bannerState;
     std::function<std::string()> videoState;
+    // The simulated ads lie over the game: true when they take a click at that reference point.
+    std::function<bool(float x, float y)> adsTakeClick;
+};
+
+// Driver commands from a stream, one per line: blank lines and lines starting with '#' are
+// skipped. Standard input and the window's script files are both read this way.
+class CommandReader {
+  public:
+    explicit CommandReader(std::istream& in) : in_(in) {}
+    // The next command without its surrounding blanks; nothing at the end of the input.
+    std::optional<std::string> Next();
+    // The line number (from 1) of the command Next() returned last.
+    int LineNumber() const { return line_; }
+
+  private:
+    std::istream& in_;
+    int line_ = 0;
 };
 
 class Driver {
@@ -26,8 +44,8 @@ class Driver {
     // Answers one command line; sets Finished() after `quit`.
     std::string Execute(const std::string& line);
     bool Finished() const { return finished_; }
-    // Reads commands until `quit` or the end of input. Blank lines and lines starting with
-    // '#' are skipped without an answer.
+    // Reads commands until `quit` or the end of input and answers each on `out`. Blank lines
+    // and lines starting with '#' are skipped without an answer.
     void Run(std::istream& in, std::ostream& out);
 
   private:
@@ -39,6 +57,8 @@ class Driver {
     std::string Prefs();
     std::string Shown();
     std::string Rect(const std::string& rest);
+    std::string FrameOf(const std::string& rest);
+    std::string Click(const std::string& rest);
     std::string Ads();
     // A tap area that a player could tap now: shown, and the top-most catcher at its centre.
     bool Tappable(const engine::Object& obj) const;

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "engine/draw/draw_list.h"
+#include "frontends/headless/ads_click.h"
 #include "frontends/window/audio.h"
 #include "frontends/window/letterbox.h"
 #include "frontends/window/painter.h"
@@ -39,12 +40,6 @@ Size ParseSize(const std::string& text) {
     Size parsed{0, 0};
     if (in >> parsed.w >> x >> parsed.h && x == 'x' && parsed.w > 0 && parsed.h > 0) s = parsed;
     return s;
-}
-
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
 // Labels only of the tap areas a tap would reach now: not of those under a panel or cover.
@@ -86,16 +81,6 @@ void StepGame(const WindowSetup& s, double dt,
     s.engine.Frame(dt);
     for (const auto& e : s.engine.TakeSoundEvents())
         if (e.sound && play) play(*e.sound);
-}
-
-// The banner's bar in reference units, for taps that land on it.
-bool OnBanner(const WindowSetup& s, engine::Point p) {
-    if (!s.banner.Visible()) return false;
-    const float k =
-        engine::kReferenceWidth / static_cast<float>(std::max(1, s.banner.ScreenWidth()));
-    const float h = static_cast<float>(s.banner.Size().height) * k;
-    if (s.banner.Position() == fd::AdPosition::Top) return p.y < h;
-    return p.y >= engine::kReferenceHeight - h;
 }
 
 // A software renderer drawing into a plain surface: needs neither a display nor a GPU.
@@ -144,17 +129,15 @@ int RunScreenshot(const WindowSetup& s) {
             std::cerr << "fourdoors: cannot read the script " << s.script << "\n";
             return 1;
         }
-        std::string line;
-        int number = 0;
-        while (!driver.Finished() && std::getline(in, line)) {
-            ++number;
-            const std::string cmd = Trim(line);
-            if (cmd.empty() || cmd[0] == '#') continue;
-            const std::string answer = driver.Execute(cmd);
+        headless::CommandReader commands(in);
+        while (!driver.Finished()) {
+            const auto cmd = commands.Next();
+            if (!cmd) break;
+            const std::string answer = driver.Execute(*cmd);
             std::cout << answer << "\n";
             if (answer.rfind("error:", 0) == 0)
-                std::cerr << "fourdoors: " << s.script << ":" << number << ": " << cmd << ": "
-                          << answer << "\n";
+                std::cerr << "fourdoors: " << s.script << ":" << commands.LineNumber() << ": "
+                          << *cmd << ": " << answer << "\n";
         }
         std::cout << std::flush;
     }
@@ -327,12 +310,7 @@ class Window {
             ToReference(FitPortrait(pw, ph), wx * static_cast<float>(pw) / static_cast<float>(ww),
                         wy * static_cast<float>(ph) / static_cast<float>(wh));
         if (!ref) return;  // in a bar
-        // The simulated ads lie over the game and take the taps that land on them.
-        if (s_.video.Playing()) {
-            s_.video.Click();
-            return;
-        }
-        if (OnBanner(s_, *ref)) return;
+        if (headless::AdsTakeClick(s_.video, s_.banner, ref->y)) return;
         s_.engine.QueueTap(ref->x, ref->y);
     }
 

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,10 +24,8 @@ struct Result {
 
 // Runs the game with its input from a file; arguments are our own fixed test paths.
 Result RunGame(const std::string& args, const std::string& input = "") {
-    // Each test has its own input file: ctest runs them side by side.
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path in =
-        fs::path(::testing::TempDir()) / ("fd_app_" + std::string(test->name()) + "_input.txt");
+    const fd::test::TempFolder scratch("fd_app");
+    const fs::path in = scratch.path() / "input.txt";
     std::ofstream(in) << input;
     std::string cmd = std::string(FD_BINARY) + " " + args + " < '" + in.string() + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
@@ -35,13 +35,6 @@ Result RunGame(const std::string& args, const std::string& input = "") {
     int status = p ? pclose(p) : -1;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
-}
-
-fs::path FreshSaveDir(const std::string& name) {
-    fs::path dir = fs::path(::testing::TempDir()) / ("fd_app_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
 }
 
 TEST(CommandLine, BadOptionsExitTwoWithAClearMessage) {
@@ -80,7 +73,8 @@ TEST(Startup, AContentErrorNamesFileAndObjectAndExitsTwo) {
 }
 
 TEST(Startup, ACorruptSaveIsKeptAsideAndTheGameStarts) {
-    fs::path dir = FreshSaveDir("corrupt");
+    const fd::test::TempFolder save("fd_app");
+    const fs::path& dir = save.path();
     std::ofstream(dir / "prefs.json") << "{\"KeyToruSave\": 1, oops";
     Result r =
         RunGame("--headless --content " + (kData / "tiny").string() + " --save-dir " + dir.string(),
@@ -102,7 +96,8 @@ TEST(Startup, ACorruptSaveIsKeptAsideAndTheGameStarts) {
 }
 
 TEST(Driver, TapsThatAPlayerCouldNotMakeAreRefused) {
-    fs::path dir = FreshSaveDir("taps");
+    const fd::test::TempFolder save("fd_app");
+    const fs::path& dir = save.path();
     Result r =
         RunGame("--headless --content " + (kData / "tiny").string() + " --save-dir " + dir.string(),
                 "taps\n"

@@ -11,6 +11,7 @@
 #include "engine/draw/draw_list.h"
 #include "support/fakes.h"
 #include "support/probe.h"
+#include "support/temp_folder.h"
 
 namespace fd::testing {
 namespace {
@@ -307,7 +308,8 @@ TEST(ContentErrors, NameFileObjectAndProblem) {
         {NestedChildren(7000), "A/L65: objects nest more than 64 levels deep"},
         {NestedChildren(100000), "A/L65: objects nest more than 64 levels deep"},
     };
-    fs::path dir = fs::path(::testing::TempDir()) / "fd_content_errors";
+    const fd::test::TempFolder scratch("fd_content_errors");
+    const fs::path& dir = scratch.path();
     engine::ComponentRegistry registry{{&ProbeScript::Type()}};
     for (const auto& c : cases) {
         fs::remove_all(dir);

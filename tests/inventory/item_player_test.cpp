@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/driver_session.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -20,18 +21,8 @@ using nlohmann::json;
 const fs::path kGameContent = FD_CONTENT_DIR;
 const fs::path kStage = fs::path(FD_TEST_DATA_DIR) / "inventory";
 
-std::string TestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return name;
-}
-
-// The stage's scene with the items' area as the game has it.
-fs::path StageContent() {
-    fs::path dir = fs::path(::testing::TempDir()) / ("fd_items_stage_" + TestName());
-    fs::remove_all(dir);
+// The stage's scene with the items' area as the game has it, in `dir`.
+fs::path StageContent(const fs::path& dir) {
     fs::create_directories(dir / "MainScene");
     for (const auto& e : fs::directory_iterator(kStage / "MainScene"))
         fs::copy_file(e.path(), dir / "MainScene" / e.path().filename());
@@ -66,7 +57,7 @@ bool Has(const std::string& jsonArray, const std::string& name) {
 class ItemPlayerTest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        content_ = GetParam() == std::string("game") ? kGameContent : StageContent();
+        content_ = GetParam() == std::string("game") ? kGameContent : StageContent(stage_.path());
     }
     std::vector<std::string> Play(const json& save, std::vector<std::string> commands) {
         // The scene's opening fade lets taps through once it is over.
@@ -75,6 +66,7 @@ class ItemPlayerTest : public ::testing::TestWithParam<const char*> {
         answers.erase(answers.begin());
         return answers;
     }
+    fd::test::TempFolder stage_{"fd_items_stage"};
     fs::path content_;
 };
 
@@ -224,7 +216,8 @@ TEST(ItemAnimations, EachAnimationFillsItsSlotAndTakesTheCoverAway) {
          "0 0 0",
          "Items/ItemAnimeObject02"},
     };
-    const fs::path content = StageContent();
+    const fd::test::TempFolder stage("fd_items_stage");
+    const fs::path content = StageContent(stage.path());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> commands;
@@ -247,8 +240,9 @@ TEST(ItemAnimations, EachAnimationFillsItsSlotAndTakesTheCoverAway) {
 }
 
 TEST(ItemAnimations, TheThirdHandfulOfChipsBringsTheSuctionCup) {
+    const fd::test::TempFolder stage("fd_items_stage");
     const auto a = Play(
-        StageContent(), {{"PotachiToruSave", 1}},
+        StageContent(stage.path()), {{"PotachiToruSave", 1}},
         {"tap ItemScript.PotachiEatButtonClick", "wait 1.2", "tap ItemScript.PotachiEatButtonClick",
          "wait 1.2", "tap ItemScript.PotachiEatButtonClick", "prefs", "rect Items/ItemBox02",
          "wait 2.3", "rect Items/ItemBox02", "shown", "triggers"});

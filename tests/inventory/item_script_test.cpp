@@ -572,8 +572,10 @@ TEST_F(ItemTest, EachRingCyclesFourPositionsOnItsOwnStrip) {
     const int positions[] = {1, 2, 3, 0, 1};
     for (int r = 0; r < 3; ++r) {
         const auto& c = cases[r];
+        // Called through a reference: GCC 12's bounds check misreads `(array[i].*member)()`.
+        ItemScript& turned = ring[r];
         for (int p : positions) {
-            (ring[r].*c.turn)();
+            (turned.*c.turn)();
             EXPECT_EQ(*c.position, p) << r;
             EXPECT_EQ(*c.offset, p * c.step) << r;
             EXPECT_EQ(strip[r].pos, (Vec3{static_cast<float>(p * c.step), 0, 0})) << r;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "support/driver_session.h"
 
@@ -72,3 +74,19 @@ TEST(DriverProtocol, EveryCommandAnswersInItsOwnFormAndQuitEndsTheSession) {
 }
 
 }  // namespace
+
+TEST(DriverProtocol, BlankLinesAndCommentsOnStandardInputGetNoAnswer) {
+    DriverSession game;
+    game.SendUnanswered("# a script may start with a comment");
+    game.Send("scene");
+    for (const char* line : {"", "   ", "\t", "\r", "  # an indented comment", "#"})
+        game.SendUnanswered(line);
+    game.Send("  scene\t");
+    game.Send("scene\r");  // a line ended the Windows way
+    game.SendUnanswered("# and end with one");
+    game.Send("quit");
+    game.Run();
+    EXPECT_EQ(game.ExitCode(), 0) << game.Stderr();
+    EXPECT_EQ(game.Answers(),
+              (std::vector<std::string>{"MainScene", "MainScene", "MainScene", "ok"}));
+}

@@ -58,6 +58,11 @@ struct ReadOnlyFolder : Breaker {
             return "chmod does not stop this process from writing";
         }
         dropped = true;
+        // A private temp dir (mode 0700 above the folder) would keep that user out altogether.
+        if (::faccessat(AT_FDCWD, folder.c_str(), R_OK | X_OK, AT_EACCESS) != 0) {
+            Repair(folder);
+            return "an unprivileged user cannot reach " + folder.string();
+        }
         if (!CanCreateIn(folder)) return "";
         Repair(folder);
         return "cannot make the folder read-only";

@@ -2,9 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,34 +11,13 @@
 #include <string>
 #include <system_error>
 
+#include "support/temp_folder.h"
+
 namespace fd::engine::testing_save {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the test temp dir, removed with everything in it at the end.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::path(::testing::TempDir()) / "fd_save_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(path_, ec), end; !ec && it != end;
-             it.increment(ec)) {
-            if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0755);
-        }
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using TempFolder = fd::test::TempFolder;
 
 inline std::optional<std::string> ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace fd::test {
 
@@ -31,24 +32,10 @@ inline DriverOptions WithSave(std::string prefs) {
 class DriverSession {
   public:
     DriverSession() : DriverSession(DriverOptions{}) {}
-    explicit DriverSession(DriverOptions options) : options_(std::move(options)) {
-        static int sessions = 0;
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = test ? std::string(test->test_suite_name()) + "_" + test->name()
-                                : std::string("session");
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("fd_player_" + name + "_" + std::to_string(getpid()) + "_" +
-                std::to_string(++sessions));
-        std::filesystem::remove_all(dir_);
+    explicit DriverSession(DriverOptions options)
+        : options_(std::move(options)), dir_("fd_player") {
         std::filesystem::create_directories(SaveDir());
         if (!options_.prefs.empty()) std::ofstream(SaveDir() / "prefs.json") << options_.prefs;
-    }
-
-    ~DriverSession() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     DriverSession(const DriverSession&) = delete;
@@ -58,21 +45,24 @@ class DriverSession {
     std::size_t Send(const std::string& command) {
         // The driver gives no answer to blank lines and comments; they would shift every index.
         if (command.empty() || command[0] == '#') ADD_FAILURE() << "not a command: " << command;
-        commands_.push_back(command);
-        return commands_.size() - 1;
+        lines_.push_back(command);
+        return answered_++;
     }
+
+    // Queues a line that the driver must pass over without an answer (a blank or a comment).
+    void SendUnanswered(const std::string& line) { lines_.push_back(line); }
 
     // Starts the game and plays every queued command from the beginning.
     void Run() {
-        const auto input = dir_ / "input.txt";
+        const auto input = dir_.path() / "input.txt";
         {
             std::ofstream in(input);
-            for (const auto& c : commands_) in << c << "\n";
+            for (const auto& line : lines_) in << line << "\n";
         }
         std::string cmd = std::string(FD_BINARY) + " --headless --scene " + options_.scene +
                           " --save-dir " + Quoted(SaveDir());
         for (const auto& a : options_.args) cmd += " " + a;
-        cmd += " < " + Quoted(input) + " 2> " + Quoted(dir_ / "stderr.txt");
+        cmd += " < " + Quoted(input) + " 2> " + Quoted(dir_.path() / "stderr.txt");
         answers_.clear();
         FILE* out = popen(cmd.c_str(), "r");
         ASSERT_NE(out, nullptr) << cmd;
@@ -99,10 +89,10 @@ class DriverSession {
     const std::vector<std::string>& Answers() const { return answers_; }
     int ExitCode() const { return exitCode_; }
     std::string Stderr() const {
-        std::ifstream in(dir_ / "stderr.txt");
+        std::ifstream in(dir_.path() / "stderr.txt");
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    std::filesystem::path SaveDir() const { return dir_ / "save"; }
+    std::filesystem::path SaveDir() const { return dir_.path() / "save"; }
 
   private:
     static std::string Quoted(const std::filesystem::path& p) {
@@ -113,8 +103,9 @@ class DriverSession {
     }
 
     DriverOptions options_;
-    std::filesystem::path dir_;
-    std::vector<std::string> commands_;
+    TempFolder dir_;                  // the save folder, the input and stderr
+    std::vector<std::string> lines_;  // the input, one line each
+    std::size_t answered_ = 0;        // how many of them are commands
     std::vector<std::string> answers_;
     int exitCode_ = -1;
 };

@@ -102,11 +102,27 @@ TEST_F(ScreenshotTest, ScriptedTapsChangeThePicture) {
     ASSERT_EQ(r.code, 0) << r.err;
     // One answer per command; the failing one also on stderr, and the script goes on.
     EXPECT_TRUE(std::regex_match(r.out, std::regex("ok\nerror: [^\n]*\nok\n"))) << r.out;
-    EXPECT_NE(r.err.find("NoSuchObject"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("script.txt:4: tap-object Hall/NoSuchObject: error:"), std::string::npos)
+        << r.err;  // the line counts the comment and the blank line above it
     const Picture pic(png);
     ASSERT_TRUE(pic.Ok());
     EXPECT_TRUE(Looks(pic.Ref(700, 1580), (Rgb{0, 0, 255})));  // shown by the first tap
     EXPECT_TRUE(Looks(pic.Ref(230, 180), kBack));              // hidden by the last
+}
+
+// A script may play by position, as a person looking at the picture would.
+TEST_F(ScreenshotTest, ScriptedClicksLandWhereTheFramesSay) {
+    const fs::path script = Script(
+        "frame Hall/ShowButton\n"
+        "click 700 1360\n");  // its centre
+    const fs::path png = dir_ / "clicked.png";
+    const Result r =
+        Game("--screenshot '" + png.string() + "' --after 0 --script '" + script.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "600 1300 200 120\nok\n");
+    const Picture pic(png);
+    ASSERT_TRUE(pic.Ok());
+    EXPECT_TRUE(Looks(pic.Ref(700, 1580), (Rgb{0, 0, 255})));  // shown by the click
 }
 
 TEST_F(ScreenshotTest, WideWindowKeepsThePortraitShapeBetweenBars) {

@@ -5,13 +5,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace fd::window::shots {
 
@@ -74,15 +75,6 @@ struct Result {
 
 class ShotTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(::testing::TempDir()) /
-               (std::string("fd_window_") + info->name() + "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs the game's main scene; `prefix` goes before the binary (env settings).
     Result Game(const std::string& args, const std::string& prefix = "") {
         const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
@@ -119,7 +111,9 @@ class ShotTest : public ::testing::Test {
         return s.str();
     }
 
-    fs::path dir_;
+    // Everything a test writes: the save, the pictures, the script, the output.
+    fd::test::TempFolder scratch_{"fd_window"};
+    fs::path dir_ = scratch_.path();
 };
 
 }  // namespace fd::window::shots
