@@ -24,10 +24,18 @@ jobs=${2:-1}
 build=$(realpath "$build")
 targets=${FD_FUZZ_TARGETS:-area scene save driver}
 
+# ./test's short runs start each time from the seeds alone (FD_FUZZ_FRESH=1, in corpus-fresh/),
+# so that a corpus grown by long runs does not make them long too.
+corpora=$build/corpus
+if [ "${FD_FUZZ_FRESH:-0}" = 1 ]; then
+  corpora=$build/corpus-fresh
+  for target in $targets; do rm -rf "${corpora:?}/$target"; done
+fi
+
 # The seeds: every content file, every scene as scene.json and its areas joined by NUL bytes,
 # the sample saves and driver sessions.
 seed() {
-  local corpus=$build/corpus
+  local corpus=$corpora
   mkdir -p $corpus/area $corpus/scene $corpus/save $corpus/driver $build/crashes
   cp fuzz/seeds/save/* $corpus/save/
   cp fuzz/seeds/driver/* $corpus/driver/
@@ -76,7 +84,7 @@ for target in $targets; do
   (cd "$run" &&
     "$bin" "${dict[@]/-dict=/-dict=$root/}" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -max_len=262144 -jobs="$jobs" -workers="$jobs" -print_final_stats=1 \
-      -artifact_prefix="$build/crashes/$target-" "$build/corpus/$target" \
+      -artifact_prefix="$build/crashes/$target-" "$corpora/$target" \
       >"$log" 2>&1) || status=$?
   cat "$run"/fuzz-*.log >>"$log" 2>/dev/null || true
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{s += $2} END {print s + 0}')

@@ -153,7 +153,7 @@ void BlueScript::BlueBackButtonClick() {
     auto hide = [](std::initializer_list<SceneObject*> objects) {
         for (SceneObject* o : objects) Hide(o);
     };
-    auto back = [this](SceneObject* view, int id) {
+    auto back = [](SceneObject* view, int id) {
         Show(view);
         BlueBasho = id;
     };
