@@ -32,30 +32,35 @@ if [ "${FD_FUZZ_FRESH:-0}" = 1 ]; then
   for target in $targets; do rm -rf "${corpora:?}/$target"; done
 fi
 
-# The seeds: every content file, every scene as scene.json and its areas joined by NUL bytes,
-# the sample saves and driver sessions.
+# The seeds of each target: every content file; every scene as scene.json and its areas joined
+# by NUL bytes; the sample saves and driver sessions.
 seed() {
-  local corpus=$corpora
-  mkdir -p $corpus/area $corpus/scene $corpus/save $corpus/driver $build/crashes
-  cp fuzz/seeds/save/* $corpus/save/
-  cp fuzz/seeds/driver/* $corpus/driver/
-  [[ " $targets " == *" area "* || " $targets " == *" scene "* ]] || return 0
-  local n=0
-  for index in content/*/scene.json tests/data/*/*/*/scene.json; do
-    local dir
-    dir=$(dirname "$index")
-    n=$((n + 1))
-    {
-      cat "$index"
-      for area in $(grep -o '"[^"]*\.json"' "$index" | tr -d '"'); do
-        printf '\0'
-        cat "$dir/$area"
-        cp "$dir/$area" "$corpus/area/seed-$n-$area"
+  local target=$1 corpus=$corpora/$1
+  mkdir -p "$corpus" "$build/crashes"
+  case $target in
+    save | driver) cp fuzz/seeds/$target/* "$corpus/" ;;
+    area | scene)
+      local n=0 index dir area
+      for index in content/*/scene.json tests/data/*/*/*/scene.json; do
+        dir=$(dirname "$index")
+        n=$((n + 1))
+        local joined=$build/seed-$$-$n.tmp
+        : >"$joined"
+        for area in $(grep -o '"[^"]*\.json"' "$index" | tr -d '"'); do
+          if [ "$target" = area ]; then
+            cp "$dir/$area" "$corpus/seed-$n-$area"
+          else
+            printf '\0' >>"$joined"
+            cat "$dir/$area" >>"$joined"
+          fi
+        done
+        [ "$target" = scene ] && cat "$index" "$joined" >"$corpus/seed-$n"
+        rm -f "$joined"
       done
-    } > "$corpus/scene/seed-$n"
-  done
+      ;;
+  esac
 }
-seed
+for target in $targets; do seed "$target"; done
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -83,7 +88,7 @@ for target in $targets; do
   status=0
   (cd "$run" &&
     "$bin" "${dict[@]/-dict=/-dict=$root/}" -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb=2048 -max_len=262144 -jobs="$jobs" -workers="$jobs" -print_final_stats=1 \
+      -rss_limit_mb=2048 -max_len=1048576 -jobs="$jobs" -workers="$jobs" -print_final_stats=1 \
       -artifact_prefix="$build/crashes/$target-" "$corpora/$target" \
       >"$log" 2>&1) || status=$?
   cat "$run"/fuzz-*.log >>"$log" 2>/dev/null || true
