@@ -81,7 +81,8 @@ for target in $targets; do
       continue
     fi
   fi
-  # Parallel jobs write their logs into the folder they run in: one folder per run.
+  # Parallel jobs write their logs into the folder they run in (the main log repeats them): one
+  # folder per run.
   run=$build/fuzz-runs/$target-$(date -u +%Y%m%dT%H%M%S)-$$
   mkdir -p "$run"
   log=$run/fuzz.log
@@ -91,7 +92,6 @@ for target in $targets; do
       -rss_limit_mb=2048 -max_len=1048576 -jobs="$jobs" -workers="$jobs" -print_final_stats=1 \
       -artifact_prefix="$build/crashes/$target-" "$corpora/$target" \
       >"$log" 2>&1) || status=$?
-  cat "$run"/fuzz-*.log >>"$log" 2>/dev/null || true
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{s += $2} END {print s + 0}')
   rm -f "$build/fuzz-$target-regressions-$$.log"
   if [ $status -ne 0 ]; then
