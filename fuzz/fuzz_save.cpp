@@ -5,16 +5,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/save/prefs_file.h"
+#include "engine/save/prefs_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using fd::engine::PrefsFile;
+    using namespace fd::engine;
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string problem;
-    const PrefsFile::Entries entries = PrefsFile::Decode(text, problem);
+    const PrefsEntries entries = ParsePrefs(text, problem);
     // The readable part of a damaged file is what a later flush writes.
     std::string again;
-    if (PrefsFile::Decode(PrefsFile::Encode(entries), again) != entries || !again.empty())
-        std::abort();
+    if (ParsePrefs(SerializePrefs(entries), again) != entries || !again.empty()) std::abort();
     return 0;
 }

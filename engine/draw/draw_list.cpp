@@ -1,6 +1,7 @@
 #include "engine/draw/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/runtime/engine.h"
@@ -149,6 +150,15 @@ DrawList BuildDrawList(const Engine& engine) {
     for (int layer : engine.Current().Layers())
         for (const auto* root : engine.Current().Roots()) b.Object(*root, 1, layer);
     return b.Take();
+}
+
+void KeepReachableLabels(const Engine& engine, DrawList& list) {
+    std::erase_if(list.labels, [&engine](const LabelItem& l) {
+        const Object* hit = engine.HitTest(l.x + l.w / 2, l.y + l.h / 2);
+        if (!hit || !hit->Def().tap || hit->Def().label != l.text) return true;
+        const auto f = engine.WorldFrame(*hit);
+        return std::abs(f.x - l.x) > 0.5f || std::abs(f.y - l.y) > 0.5f;
+    });
 }
 
 }  // namespace fd::engine

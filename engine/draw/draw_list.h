@@ -44,4 +44,8 @@ struct DrawList {
 
 DrawList BuildDrawList(const Engine& engine);
 
+// Keeps only the labels of tap areas that a tap would reach now: not those under a panel or
+// cover.
+void KeepReachableLabels(const Engine& engine, DrawList& list);
+
 }  // namespace fd::engine

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "engine/save/prefs_format.h"
 #include "platform/services.h"
 
 namespace fd::engine {
@@ -16,7 +17,7 @@ namespace fd::engine {
 class PrefsFile : public fd::Preferences {
   public:
     using Warn = std::function<void(const std::string&)>;
-    using Entries = std::map<std::string, std::int32_t>;
+    using Entries = PrefsEntries;
 
     static constexpr const char* kFileName = "prefs.json";
 
@@ -41,11 +42,6 @@ class PrefsFile : public fd::Preferences {
     // Writes the whole store. Never throws; a failure is reported once through `warn` until a
     // write succeeds again, and the previous file stays as it was.
     void Flush() override;
-
-    // The readable entries of a save file's text; `problem` says what could not be read (empty
-    // when all of it could). Encode gives the text a flush writes.
-    static Entries Decode(const std::string& text, std::string& problem);
-    static std::string Encode(const Entries& entries);
 
     const Entries& Values() const { return values_; }
     const std::filesystem::path& Folder() const { return folder_; }

@@ -10,14 +10,20 @@ namespace {
 
 // Whether the point lies on the banner's bar while the banner is on screen.
 bool OnBanner(const engine::SimBanner& banner, float y) {
-    if (!banner.Visible()) return false;
-    const float k = engine::kReferenceWidth / static_cast<float>(std::max(1, banner.ScreenWidth()));
-    const float h = static_cast<float>(banner.Size().height) * k;
-    if (banner.Position() == fd::AdPosition::Top) return y < h;
-    return y >= engine::kReferenceHeight - h;
+    const auto bar = BannerOnScreen(banner);
+    if (!bar) return false;
+    return bar->top ? y < bar->h : y >= engine::kReferenceHeight - bar->h;
 }
 
 }  // namespace
+
+std::optional<BannerBar> BannerOnScreen(const engine::SimBanner& banner) {
+    if (!banner.Visible()) return std::nullopt;
+    const float k = engine::kReferenceWidth / static_cast<float>(std::max(1, banner.ScreenWidth()));
+    const fd::AdSize size = banner.Size();
+    return BannerBar{static_cast<float>(size.width) * k, static_cast<float>(size.height) * k,
+                     banner.Position() == fd::AdPosition::Top};
+}
 
 bool AdsTakeClick(engine::SimRewardedVideo& video, const engine::SimBanner& banner, float y) {
     if (video.Playing()) {

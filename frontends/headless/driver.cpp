@@ -121,10 +121,10 @@ std::string Driver::Execute(const std::string& input) {
     return Error("unknown command: " + cmd);
 }
 
-bool Driver::Tappable(const engine::Object& obj) const {
+bool IsTappable(const engine::Engine& engine, const engine::Object& obj) {
     if (!obj.Def().tap || !obj.ActiveInHierarchy()) return false;
-    auto f = engine_.WorldFrame(obj);
-    return engine_.HitTest(f.x + f.w / 2, f.y + f.h / 2) == &obj;
+    auto f = engine.WorldFrame(obj);
+    return engine.HitTest(f.x + f.w / 2, f.y + f.h / 2) == &obj;
 }
 
 void Driver::TapAt(const engine::Object& obj) {

@@ -36,6 +36,9 @@ class CommandReader {
     int line_ = 0;
 };
 
+// A tap area that a player could tap now: shown, and the top-most catcher at its centre.
+bool IsTappable(const engine::Engine& engine, const engine::Object& obj);
+
 class Driver {
   public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -60,8 +63,7 @@ class Driver {
     std::string FrameOf(const std::string& rest);
     std::string Click(const std::string& rest);
     std::string Ads();
-    // A tap area that a player could tap now: shown, and the top-most catcher at its centre.
-    bool Tappable(const engine::Object& obj) const;
+    bool Tappable(const engine::Object& obj) const { return IsTappable(engine_, obj); }
     void TapAt(const engine::Object& obj);
     void RunFrame() { engine_.Frame(kFrameSeconds); }
 

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <optional>
 
+#include "frontends/window/overlay.h"
+
 namespace fd::window {
 
 namespace {
@@ -163,37 +165,11 @@ void Painter::Paint(const engine::DrawList& list, bool labels) {
 }
 
 void Painter::PaintBanner(float width, float height, bool top) {
-    DrawItem whole;
-    SetClip(whole);
-    const float w = std::min(width, engine::kReferenceWidth);
-    const float x = (engine::kReferenceWidth - w) / 2;
-    const float y = top ? 0 : engine::kReferenceHeight - height;
-    FillRect(box_.X(x), box_.Y(y), box_.Len(w), box_.Len(height), 0, {236, 236, 236, 255});
-    FillRect(box_.X(x), box_.Y(top ? y + height - 3 : y), box_.Len(w), box_.Len(3), 0,
-             {170, 170, 170, 255});
-    FillRect(box_.X(x + 16), box_.Y(y + height / 2 - 18), box_.Len(56), box_.Len(36), box_.Len(6),
-             {240, 180, 40, 255});
-    Text("Ad", x + 44, y + height / 2, 24, 0, true, {255, 255, 255, 255});
-    Text("Advertisement", x + w / 2, y + height / 2, std::min(44.0f, height * 0.45f), 0, false,
-         {90, 90, 90, 255});
+    for (const auto& item : BannerItems({width, height, top})) Item(item);
 }
 
 void Painter::PaintVideo(double secondsLeft) {
-    DrawItem whole;
-    SetClip(whole);
-    FillRect(box_.x, box_.y, box_.w, box_.h, 0, {8, 8, 12, 240});
-    const float cx = engine::kReferenceWidth / 2, cy = engine::kReferenceHeight / 2;
-    FillRect(box_.X(cx - 400), box_.Y(cy - 260), box_.Len(800), box_.Len(450), box_.Len(24),
-             {40, 44, 60, 255});
-    // A play sign: a triangle in the middle of the picture.
-    FillPoly({{box_.X(cx - 50), box_.Y(cy - 90)},
-              {box_.X(cx + 70), box_.Y(cy - 35)},
-              {box_.X(cx - 50), box_.Y(cy + 20)}},
-             {220, 220, 230, 255});
-    Text("Video", cx, cy - 340, 88, 0, true, {255, 255, 255, 255});
-    const int left = static_cast<int>(std::ceil(std::max(0.0, secondsLeft) - 1e-6));
-    Text(std::to_string(left), cx, cy + 300, 120, 0, true, {255, 255, 255, 255});
-    Text("Reward after the video", cx, cy + 430, 40, 0, false, {170, 170, 180, 255});
+    for (const auto& item : VideoItems(secondsLeft)) Item(item);
 }
 
 void Painter::Finish() {

@@ -18,6 +18,7 @@
 #include "frontends/headless/ads_click.h"
 #include "frontends/window/audio.h"
 #include "frontends/window/letterbox.h"
+#include "frontends/window/overlay.h"
 #include "frontends/window/painter.h"
 
 namespace fd::window {
@@ -42,20 +43,10 @@ Size ParseSize(const std::string& text) {
     return s;
 }
 
-// Labels only of the tap areas a tap would reach now: not of those under a panel or cover.
-void KeepReachableLabels(const engine::Engine& engine, engine::DrawList& list) {
-    std::erase_if(list.labels, [&engine](const engine::LabelItem& l) {
-        const engine::Object* hit = engine.HitTest(l.x + l.w / 2, l.y + l.h / 2);
-        if (!hit || !hit->Def().tap || hit->Def().label != l.text) return true;
-        const auto f = engine.WorldFrame(*hit);
-        return std::abs(f.x - l.x) > 0.5f || std::abs(f.y - l.y) > 0.5f;
-    });
-}
-
 // The game's own picture: its draw list, and its labels when they are on.
 std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool labels) {
     engine::DrawList list = engine::BuildDrawList(engine);
-    if (labels) KeepReachableLabels(engine, list);
+    if (labels) engine::KeepReachableLabels(engine, list);
     painter.Clear();
     painter.Paint(list, labels);
     return list.items.size();
@@ -64,13 +55,8 @@ std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool label
 // What goes on screen each frame: the game, its labels, then the simulated ads over it.
 void DrawFrame(Painter& painter, const WindowSetup& s, bool labels) {
     PaintGame(painter, s.engine, labels);
-    if (s.banner.Visible()) {
-        const fd::AdSize size = s.banner.Size();
-        const float k =
-            engine::kReferenceWidth / static_cast<float>(std::max(1, s.banner.ScreenWidth()));
-        painter.PaintBanner(static_cast<float>(size.width) * k, static_cast<float>(size.height) * k,
-                            s.banner.Position() == fd::AdPosition::Top);
-    }
+    if (const auto bar = headless::BannerOnScreen(s.banner))
+        painter.PaintBanner(bar->w, bar->h, bar->top);
     if (s.video.Playing()) painter.PaintVideo(s.video.SecondsLeft());
     painter.Finish();
 }
@@ -314,9 +300,7 @@ class Window {
         s_.engine.QueueTap(ref->x, ref->y);
     }
 
-    void Back() {
-        if (!s_.video.Playing()) s_.engine.QueueBackKey();
-    }
+    void Back() { DeliverBackKey(s_.engine, s_.video); }
 
     void Draw() {
         int pw = 0, ph = 0;

@@ -8,23 +8,15 @@
 #include <vector>
 
 #include "support/driver_session.h"
+#include "support/json_answers.h"
 
 namespace {
 
 using fd::test::DriverSession;
+using fd::test::Has;
+using fd::test::Parsed;
 using fd::test::WithSave;
 using nlohmann::json;
-
-json Parsed(const std::string& answer) {
-    json j = json::parse(answer, nullptr, /*allow_exceptions=*/false);
-    EXPECT_FALSE(j.is_discarded()) << "not JSON: " << answer;
-    return j;
-}
-
-bool Has(const std::string& answer, const std::string& item) {
-    const json list = Parsed(answer);
-    return list.is_array() && std::find(list.begin(), list.end(), item) != list.end();
-}
 
 int Basho(const std::string& state) {
     return Parsed(state)["GreenScript"]["GreenBasho"].get<int>();

@@ -12,23 +12,16 @@
 #include <vector>
 
 #include "support/driver_session.h"
+#include "support/json_answers.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using fd::test::DriverSession;
+using fd::test::Has;
+using fd::test::Parsed;
 using fd::test::WithSave;
 using nlohmann::json;
-
-json Parsed(const std::string& answer) {
-    json j = json::parse(answer, nullptr, /*allow_exceptions=*/false);
-    EXPECT_FALSE(j.is_discarded()) << "not JSON: " << answer;
-    return j;
-}
-
-bool Has(const json& list, const std::string& item) {
-    return list.is_array() && std::find(list.begin(), list.end(), item) != list.end();
-}
 
 // Past the scene's own fade, through the red door, into view 1 with its fade over.
 void EnterTheRedRoom(DriverSession& game) {

@@ -1,0 +1,230 @@
+// The page around the game module: loads it, runs one game frame per animation frame with the
+// real time elapsed, paints each frame's draw list, turns touches and clicks into taps, the
+// browser's back navigation (and Escape) into the back key, and plays the game's sounds
+// through Web Audio once the first touch has allowed it.
+//
+// The address may carry the desktop's start options: ?scene=MainScene&ads=no-fill&banner=ok
+// &platform=android&video-seconds=3.
+"use strict";
+
+(function () {
+  var canvas = document.getElementById("game");
+  var message = document.getElementById("message");
+
+  function say(text) {
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    say("Four Doors needs WebAssembly, which this browser does not offer (or has turned off). " +
+        "Please open this page in a current Chrome, Firefox, Safari or Edge.");
+    return;
+  }
+  var painter = canvas.getContext ? new FourDoorsPainter(canvas) : null;
+  if (!painter || !painter.ctx) {
+    say("Four Doors needs a browser that can draw on a canvas.");
+    return;
+  }
+
+  var params = new URLSearchParams(window.location.search);
+  var box = { scale: 1, x: 0, y: 0, w: 0, h: 0 };
+  var texts = [];
+  var running = false;
+  var last = null;
+  var stopped = false;
+
+  // What tests and the benchmark read: frames drawn, when the first one was, the game time
+  // run, the back keys sent; and where a tap area lies, to touch it as a player would.
+  var status = window.fourDoors = {
+    frames: 0, firstFrameMs: null, backKeys: 0, error: null, quit: false,
+    // Seconds of game time run so far.
+    gameTime: function () { return running ? Module._fd_game_time() : 0; },
+    // The tap area named as the driver names it ("KaitenScript.RightButton"), in CSS pixels
+    // of the page; null when nothing of that name can be tapped now.
+    tapTarget: function (name) {
+      if (!running) return null;
+      var p = Module.ccall("fd_tap_frame", "number", ["string"], [name]) >> 2;
+      if (!p) return null;
+      var f = Module.HEAPF32;
+      var r = canvas.getBoundingClientRect();
+      var k = r.width / canvas.width;
+      return {
+        x: r.left + (box.x + (f[p] + f[p + 2] / 2) * box.scale) * k,
+        y: r.top + (box.y + (f[p + 1] + f[p + 3] / 2) * box.scale) * k,
+      };
+    },
+  };
+
+  function fail(text) {
+    if (stopped) return;
+    stopped = true;
+    running = false;
+    status.error = text;
+    console.error("fourdoors: " + text);
+    say("Four Doors has stopped: " + text + ". Reload the page to try again.");
+  }
+
+  var Module = window.Module = {
+    print: function (line) { console.log(line); },
+    printErr: function (line) { console.warn(line); },
+    onAbort: function (what) { fail(String(what)); },
+    onRuntimeInitialized: function () { start(); },
+  };
+
+  // --- the canvas: as many pixels as the screen has under it ---------------------------
+  function resize() {
+    var dpr = window.devicePixelRatio || 1;
+    var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
+    var p = Module._fd_fit(w, h) >> 2;
+    var f = Module.HEAPF32;
+    box = { scale: f[p], x: f[p + 1], y: f[p + 2], w: f[p + 3], h: f[p + 4] };
+  }
+
+  // --- sound -----------------------------------------------------------------------------
+  var audio = null;
+  var buffers = {};
+
+  function unlockAudio() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      if (!audio) audio = new Context();
+      if (audio.state === "suspended") audio.resume();
+    } catch (e) {
+      console.warn("fourdoors: no sound (" + e + ")");
+      audio = null;
+    }
+  }
+
+  function soundBuffer(id) {
+    if (buffers[id]) return buffers[id];
+    var rate = audio.sampleRate;
+    var p = Module._fd_sound_samples(id, rate) >> 2;
+    var n = Module._fd_sound_sample_count();
+    if (n <= 0) return null;
+    var buffer = audio.createBuffer(1, n, rate);
+    buffer.getChannelData(0).set(Module.HEAPF32.subarray(p, p + n));
+    buffers[id] = buffer;
+    return buffer;
+  }
+
+  function playSounds() {
+    var count = Module._fd_sound_count();
+    if (!count || !audio || audio.state !== "running") return;
+    for (var i = 0; i < count; ++i) {
+      var buffer = soundBuffer(Module._fd_sound(i));
+      if (!buffer) continue;
+      var source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(audio.destination);
+      source.start();
+    }
+  }
+
+  // --- the back key: the browser's back navigation ---------------------------------------
+  // One extra history entry stands between the game and the page before it; going back lands
+  // on the game's own entry and is the back key. It is laid again on the next touch (browsers
+  // skip entries that a page lays without one), so that two backs in a row leave the page.
+  var guarded = false;
+
+  function guardHistory() {
+    if (guarded || status.quit) return;
+    history.pushState({ fourDoors: "game" }, "");
+    guarded = true;
+  }
+
+  window.addEventListener("popstate", function () {
+    guarded = false;
+    if (running) back();
+  });
+
+  window.addEventListener("keydown", function (e) {
+    if (e.key === "Escape" && !e.repeat && running) {
+      e.preventDefault();
+      back();
+    }
+  });
+
+  function back() {
+    status.backKeys++;
+    Module._fd_back();
+  }
+
+  // --- taps ------------------------------------------------------------------------------
+  canvas.addEventListener("pointerdown", function (e) {
+    if (e.pointerType === "mouse" && e.button !== 0) return;
+    e.preventDefault();
+    unlockAudio();
+    guardHistory();
+    if (!running) return;
+    var r = canvas.getBoundingClientRect();
+    if (r.width <= 0 || r.height <= 0) return;
+    Module._fd_tap((e.clientX - r.left) * canvas.width / r.width,
+                   (e.clientY - r.top) * canvas.height / r.height);
+  });
+
+  // A game page: no scrolling, pinching, double-tap zoom, long-press menu or selection.
+  function block(e) { e.preventDefault(); }
+  ["touchstart", "touchmove", "touchend", "gesturestart", "dblclick", "contextmenu", "selectstart"]
+    .forEach(function (name) { document.addEventListener(name, block, { passive: false }); });
+
+  // --- the loop --------------------------------------------------------------------------
+  function frame(now) {
+    if (!running) return;
+    var dt = last === null ? 0 : (now - last) / 1000;
+    last = now;
+    try {
+      if (!Module._fd_frame(dt)) {
+        quit();
+        return;
+      }
+      var n = Module._fd_text_count();
+      while (texts.length < n) texts.push(Module.UTF8ToString(Module._fd_text(texts.length)));
+      var p = Module._fd_draw_data() >> 2;
+      var len = Module._fd_draw_length();
+      painter.paint(Module.HEAPF32.subarray(p, p + len), texts, box);
+      playSounds();
+    } catch (e) {
+      fail(e && e.message ? e.message : String(e));
+      return;
+    }
+    if (status.frames++ === 0) status.firstFrameMs = performance.now();
+    window.requestAnimationFrame(frame);
+  }
+
+  function quit() {
+    running = false;
+    status.quit = true;
+    say("Four Doors has closed. Reload the page to play again.");
+  }
+
+  function start() {
+    var rc = Module.ccall("fd_start", "number", ["string", "string", "string", "string", "number"], [
+      params.get("scene") || "", params.get("ads") || "", params.get("banner") || "",
+      params.get("platform") || "", Number(params.get("video-seconds")) || 0,
+    ]);
+    if (rc !== 0) {
+      fail("cannot start: " + Module.UTF8ToString(Module._fd_error()));
+      return;
+    }
+    message.hidden = true;
+    resize();
+    window.addEventListener("resize", resize);
+    if (window.visualViewport) window.visualViewport.addEventListener("resize", resize);
+    running = true;
+    window.requestAnimationFrame(frame);
+  }
+
+  window.addEventListener("error", function (e) {
+    if (!running && !stopped) fail(e.message || "the game could not be loaded");
+  });
+
+  var script = document.createElement("script");
+  script.src = "fourdoors.js";
+  script.onerror = function () { fail("the game could not be loaded"); };
+  document.body.appendChild(script);
+})();

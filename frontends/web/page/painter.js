@@ -1,0 +1,196 @@
+// Paints one frame of the game's draw list on a 2D canvas. The list comes from the module as
+// numbers (the record layout is in frontends/web/frame_encoder.h); the game area is placed in
+// the canvas by the letterbox the module computed, and everything inside it is drawn in
+// reference units (1080 x 1920) through the canvas transform, so that it stays sharp at any
+// device pixel ratio. It draws what the window's painter draws, the same way: fills, outlines
+// centred on their edges, lines with round joins, polygons by the even-odd rule, text centred
+// on its line, strips clipped to their window, tap labels on dark pills.
+"use strict";
+
+var FourDoorsPainter = (function () {
+  var REF_W = 1080, REF_H = 1920;
+  var HEADER = 10;
+  var KIND = { RECT: 0, RECT_OUTLINE: 1, CIRCLE: 2, CIRCLE_OUTLINE: 3, LINE: 4, POLY: 5, TEXT: 6, LABEL: 7 };
+  var FONT_FAMILY = '"DejaVu Sans", Roboto, "Helvetica Neue", Arial, sans-serif';
+  // The height of a line of text in em, as the window's font sets lines.
+  var LINE_SKIP = 1.164;
+
+  function rgba(d, i) {
+    return "rgba(" + d[i] + "," + d[i + 1] + "," + d[i + 2] + "," + (d[i + 3] / 255) + ")";
+  }
+
+  function roundedRectPath(ctx, x, y, w, h, r) {
+    r = Math.max(0, Math.min(r, w / 2, h / 2));
+    ctx.beginPath();
+    if (r < 0.5) {
+      ctx.rect(x, y, w, h);
+      return;
+    }
+    ctx.moveTo(x + r, y);
+    ctx.arcTo(x + w, y, x + w, y + h, r);
+    ctx.arcTo(x + w, y + h, x, y + h, r);
+    ctx.arcTo(x, y + h, x, y, r);
+    ctx.arcTo(x, y, x + w, y, r);
+    ctx.closePath();
+  }
+
+  function Painter(canvas) {
+    this.canvas = canvas;
+    this.ctx = canvas.getContext("2d", { alpha: false });
+    this.font = "";
+  }
+
+  Painter.prototype.setFont = function (size, bold) {
+    var font = (bold ? "bold " : "") + size + "px " + FONT_FAMILY;
+    if (font !== this.font) {
+      this.ctx.font = font;
+      this.font = font;
+    }
+  };
+
+  // Text centred on y; several lines stack around it, each aligned on x.
+  Painter.prototype.text = function (text, x, y, size, align, bold, color) {
+    if (!text || size <= 0) return;
+    var ctx = this.ctx;
+    this.setFont(size, bold);
+    ctx.fillStyle = color;
+    ctx.textAlign = align < 0 ? "left" : align > 0 ? "right" : "center";
+    ctx.textBaseline = "middle";
+    var lines = text.split("\n");
+    var skip = size * LINE_SKIP;
+    var top = y - (skip * (lines.length - 1)) / 2;
+    for (var i = 0; i < lines.length; ++i) ctx.fillText(lines[i], x, top + i * skip);
+  };
+
+  // Points of a line or polygon record starting at i; returns the index after them.
+  function pointsPath(ctx, d, i, closeIfRepeated) {
+    var n = d[i++];
+    ctx.beginPath();
+    if (n < 1) return i;
+    var fx = d[i], fy = d[i + 1];
+    var lx = d[i + 2 * (n - 1)], ly = d[i + 2 * (n - 1) + 1];
+    var closed = closeIfRepeated && n > 2 && fx === lx && fy === ly;
+    var last = closed ? n - 1 : n;
+    ctx.moveTo(fx, fy);
+    for (var k = 1; k < last; ++k) ctx.lineTo(d[i + 2 * k], d[i + 2 * k + 1]);
+    if (closed) ctx.closePath();
+    return i + 2 * n;
+  }
+
+  Painter.prototype.label = function (x, y, w, h, text, px) {
+    var ctx = this.ctx;
+    roundedRectPath(ctx, x, y, w, h, 8);
+    ctx.lineWidth = Math.max(px, 3);
+    ctx.strokeStyle = "rgba(255,255,255," + 70 / 255 + ")";
+    ctx.stroke();
+    if (!text) return;
+    // The caption sits on a dark pill as wide as its text, kept inside the game area.
+    var size = 30, pillH = 44;
+    this.setFont(size, false);
+    var pillW = Math.min(ctx.measureText(text).width + 28, REF_W);
+    var cx = Math.min(Math.max(x + w / 2, pillW / 2), REF_W - pillW / 2);
+    var cy = y + h - pillH / 2 - 6;
+    roundedRectPath(ctx, cx - pillW / 2, cy - pillH / 2, pillW, pillH, pillH / 2);
+    ctx.fillStyle = "rgba(0,0,0," + 110 / 255 + ")";
+    ctx.fill();
+    this.text(text, cx, cy, size, 0, false, "rgba(255,255,255," + 210 / 255 + ")");
+  };
+
+  // data: the frame's numbers; texts: every text by number; box: the game area in canvas
+  // pixels ({scale, x, y, w, h}).
+  Painter.prototype.paint = function (data, texts, box) {
+    var ctx = this.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = "#000";
+    ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+    ctx.setTransform(box.scale, 0, 0, box.scale, box.x, box.y);
+    ctx.lineJoin = "round";
+    ctx.lineCap = "butt";
+    this.font = "";
+    var px = 1 / box.scale;  // one canvas pixel in reference units
+    var clip = null;
+    ctx.save();
+    for (var i = 0; i < data.length;) {
+      var kind = data[i];
+      var color = rgba(data, i + 1);
+      // Everything stays inside the game area; a strip's cells also inside their window.
+      var want = data[i + 5] ? data[i + 6] + "," + data[i + 7] + "," + data[i + 8] + "," + data[i + 9] : "area";
+      if (kind === KIND.LABEL) want = "area";
+      if (want !== clip) {
+        ctx.restore();
+        ctx.save();
+        ctx.beginPath();
+        if (want === "area") {
+          ctx.rect(0, 0, REF_W, REF_H);
+        } else {
+          var x0 = Math.max(0, data[i + 6]), y0 = Math.max(0, data[i + 7]);
+          var x1 = Math.min(REF_W, data[i + 6] + data[i + 8]), y1 = Math.min(REF_H, data[i + 7] + data[i + 9]);
+          ctx.rect(x0, y0, Math.max(0, x1 - x0), Math.max(0, y1 - y0));
+        }
+        ctx.clip();
+        this.font = "";
+        clip = want;
+      }
+      i += HEADER;
+      switch (kind) {
+        case KIND.RECT:
+          ctx.fillStyle = color;
+          if (data[i + 4] < 0.75 * px) {
+            ctx.fillRect(data[i], data[i + 1], data[i + 2], data[i + 3]);
+          } else {
+            roundedRectPath(ctx, data[i], data[i + 1], data[i + 2], data[i + 3], data[i + 4]);
+            ctx.fill();
+          }
+          i += 5;
+          break;
+        case KIND.RECT_OUTLINE:
+          roundedRectPath(ctx, data[i], data[i + 1], data[i + 2], data[i + 3], data[i + 4]);
+          ctx.lineWidth = Math.max(px, data[i + 5]);
+          ctx.strokeStyle = color;
+          ctx.stroke();
+          i += 6;
+          break;
+        case KIND.CIRCLE:
+          ctx.beginPath();
+          ctx.arc(data[i], data[i + 1], Math.max(0, data[i + 2]), 0, 2 * Math.PI);
+          ctx.fillStyle = color;
+          ctx.fill();
+          i += 3;
+          break;
+        case KIND.CIRCLE_OUTLINE:
+          ctx.beginPath();
+          ctx.arc(data[i], data[i + 1], Math.max(0, data[i + 2]), 0, 2 * Math.PI);
+          ctx.lineWidth = Math.max(px, data[i + 3]);
+          ctx.strokeStyle = color;
+          ctx.stroke();
+          i += 4;
+          break;
+        case KIND.LINE:
+          ctx.lineWidth = Math.max(px, data[i]);
+          i = pointsPath(ctx, data, i + 1, true);
+          ctx.strokeStyle = color;
+          ctx.stroke();
+          break;
+        case KIND.POLY:
+          i = pointsPath(ctx, data, i, false);
+          ctx.fillStyle = color;
+          ctx.fill("evenodd");
+          break;
+        case KIND.TEXT:
+          this.text(texts[data[i + 5]], data[i], data[i + 1], data[i + 2], data[i + 3], data[i + 4] !== 0, color);
+          i += 6;
+          break;
+        case KIND.LABEL:
+          this.label(data[i], data[i + 1], data[i + 2], data[i + 3], texts[data[i + 4]], px);
+          i += 5;
+          break;
+        default:
+          throw new Error("draw list: unknown record kind " + kind + " at " + (i - HEADER));
+      }
+    }
+    ctx.restore();
+  };
+
+  return Painter;
+})();

@@ -1,0 +1,475 @@
+// The web page in a real browser: Debian's Chromium, headless, as a portrait phone with a touch
+// screen, driven by puppeteer-core. The page is served from a local server on a free port of
+// 127.0.0.1 that lives and dies with this process; nothing is fetched from anywhere else.
+//
+//   node browser_test.mjs --site build-web/site [--native build/fourdoors] [--content content]
+//                         [--shots DIR] [--dpr RATIO]
+//
+// Taps go where the game says its tap areas lie (window.fourDoors.tapTarget), by touch. Each
+// screen is checked against the desktop window's screenshot of the same moment (--native:
+// the window's --screenshot with the same driver commands), point by point over a grid.
+// Prints one line per check and "web: N passed, N failed[, N skipped]"; exit code 1 on any
+// failure.
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+
+import { launchBrowser, serve } from "./harness.mjs";
+
+const REF_W = 1080, REF_H = 1920;
+const SAVE_KEY = "fourdoors/prefs.json";
+const STEP_MS = 20000;  // the longest any single wait may take
+// A portrait phone with a touch screen and a high-DPI display (--dpr changes the ratio).
+const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const USER_AGENT =
+  "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
+  "Chrome/120.0 Mobile Safari/537.36";
+
+// --- options ----------------------------------------------------------------------------
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+const site = path.resolve(option("--site", "build-web/site"));
+const native = option("--native", "");  // the desktop build, with its window
+const contentDir = path.resolve(option("--content", "content"));
+const shotsDir = option("--shots", "");  // keeps the page's screenshots there
+VIEWPORT.deviceScaleFactor = Number(option("--dpr", VIEWPORT.deviceScaleFactor));
+
+// --- PNG pictures -----------------------------------------------------------------------
+// Decodes the 8-bit RGB / RGBA, non-interlaced PNGs that Chromium and SDL write.
+function decodePng(buffer) {
+  let pos = 8, width = 0, height = 0, type = 0;
+  const idat = [];
+  while (pos < buffer.length) {
+    const len = buffer.readUInt32BE(pos);
+    const kind = buffer.toString("ascii", pos + 4, pos + 8);
+    const body = buffer.subarray(pos + 8, pos + 8 + len);
+    if (kind === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      type = body[9];
+      if (body[8] !== 8 || body[12] !== 0 || (type !== 2 && type !== 6))
+        throw new Error("unsupported PNG: depth " + body[8] + ", colour type " + type);
+    } else if (kind === "IDAT") {
+      idat.push(body);
+    }
+    pos += 12 + len;
+  }
+  const bpp = type === 6 ? 4 : 3, stride = width * bpp;
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const px = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = px.subarray(y * stride, (y + 1) * stride);
+    const up = y > 0 ? px.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= bpp ? row[x - bpp] : 0, b = up[x], c = x >= bpp ? up[x - bpp] : 0;
+      let v = src[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[x] = v & 255;
+    }
+  }
+  return { width, height, bpp, px };
+}
+
+// A screenshot seen in reference units: the game area letterboxed in it, as the game fits it.
+function picture(buffer) {
+  const png = decodePng(buffer);
+  const scale = Math.min(png.width / REF_W, png.height / REF_H);
+  const ox = Math.floor((png.width - REF_W * scale) / 2), oy = Math.floor((png.height - REF_H * scale) / 2);
+  return {
+    ...png,
+    ref(rx, ry) {
+      const x = Math.min(png.width - 1, Math.floor(ox + rx * scale));
+      const y = Math.min(png.height - 1, Math.floor(oy + ry * scale));
+      const i = y * png.width * png.bpp + x * png.bpp;
+      return [png.px[i], png.px[i + 1], png.px[i + 2]];
+    },
+  };
+}
+
+const near = (a, b, tol) => Math.abs(a[0] - b[0]) <= tol && Math.abs(a[1] - b[1]) <= tol && Math.abs(a[2] - b[2]) <= tol;
+const hex = (c) => "#" + c.map((v) => v.toString(16).padStart(2, "0")).join("");
+
+// The share of grid points (every 40 units) where two pictures show the same colour.
+function likeness(a, b, region = { x: 0, y: 0, w: REF_W, h: REF_H }) {
+  let same = 0, all = 0;
+  for (let y = region.y + 20; y < region.y + region.h; y += 40)
+    for (let x = region.x + 20; x < region.x + region.w; x += 40) {
+      ++all;
+      if (near(a.ref(x, y), b.ref(x, y), 40)) ++same;
+    }
+  return same / all;
+}
+
+// --- the desktop window's screenshot of the same moment ---------------------------------
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "fd-web-test-"));
+
+const windowShots = new Map();
+
+function windowShot(name, save, commands, after, platform = "android") {
+  if (windowShots.has(name)) return windowShots.get(name);
+  const dir = path.join(scratch, "native-" + name);
+  fs.mkdirSync(path.join(dir, "save"), { recursive: true });
+  if (save) fs.writeFileSync(path.join(dir, "save", "prefs.json"), save);
+  fs.writeFileSync(path.join(dir, "script.txt"), commands.join("\n") + "\n");
+  const out = path.join(dir, "shot.png");
+  const run = spawnSync(native, [
+    "--scene", "MainScene", "--save-dir", path.join(dir, "save"), "--script", path.join(dir, "script.txt"),
+    "--screenshot", out, "--after", String(after), "--content", contentDir, "--platform", platform,
+  ], { env: { ...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy" }, timeout: 60000, encoding: "utf8" });
+  if (run.status !== 0) throw new Error("the window's screenshot failed: " + (run.stderr || run.error));
+  const errors = run.stdout.split("\n").filter((l) => l.startsWith("error:"));
+  if (errors.length) throw new Error("the window's script: " + errors.join("; "));
+  const pic = picture(fs.readFileSync(out));
+  windowShots.set(name, pic);
+  return pic;
+}
+
+// --- checks -------------------------------------------------------------------------------
+const results = { passed: 0, failed: 0, skipped: 0 };
+
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    const skipped = await body();
+    if (typeof skipped === "string") {
+      ++results.skipped;
+      console.log(`skipped  ${name}: ${skipped}`);
+    } else {
+      ++results.passed;
+      console.log(`ok       ${name} (${Date.now() - started} ms)`);
+    }
+  } catch (e) {
+    ++results.failed;
+    console.log(`FAILED   ${name}: ${e && e.message ? e.message : e}`);
+  }
+}
+
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// --- the browser --------------------------------------------------------------------------
+const problems = [];  // console errors, page errors and failed requests of the whole run
+let expectedWarnings = [];
+
+async function openPage(browser, base) {
+  const page = await browser.newPage();
+  await page.setUserAgent(USER_AGENT);
+  await page.setViewport(VIEWPORT);
+  page.setDefaultTimeout(STEP_MS);
+  page.on("console", (m) => {
+    if (m.type() === "error") problems.push("console: " + m.text());
+    if (m.type() === "warn" || m.type() === "warning") expectedWarnings.push(m.text());
+  });
+  page.on("pageerror", (e) => problems.push("page error: " + (e && e.message ? e.message : e)));
+  page.on("requestfailed", (r) => problems.push("request failed: " + r.url() + " " + (r.failure() || {}).errorText));
+  page.on("response", (r) => { if (r.status() >= 400) problems.push("HTTP " + r.status() + ": " + r.url()); });
+  page.base = base;
+  return page;
+}
+
+async function prepareStorage(page, entries) {
+  await page.goto(page.base + "/__blank", { waitUntil: "load" });
+  await page.evaluate((items) => {
+    localStorage.clear();
+    for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
+  }, entries);
+}
+
+async function startGame(page, query = "scene=MainScene") {
+  await page.goto(page.base + "/?" + query, { waitUntil: "load" });
+  await page.waitForFunction(() => window.fourDoors && (window.fourDoors.frames > 0 || window.fourDoors.error));
+  const error = await page.evaluate(() => window.fourDoors.error);
+  expect(!error, "the game did not start: " + error);
+}
+
+// Waits until the game has run that many more seconds of game time.
+async function runFor(page, seconds) {
+  const from = await page.evaluate(() => window.fourDoors.gameTime());
+  await page.waitForFunction((t) => window.fourDoors.gameTime() >= t, { polling: 20 }, from + seconds);
+}
+
+async function tap(page, name) {
+  const at = await page.evaluate((n) => window.fourDoors.tapTarget(n), name);
+  expect(at, `nothing to tap as ${name}`);
+  await page.touchscreen.tap(at.x, at.y);
+  // The tap is run by the next frame; wait for two.
+  const frames = await page.evaluate(() => window.fourDoors.frames);
+  await page.waitForFunction((f) => window.fourDoors.frames >= f + 2, { polling: 10 }, frames);
+}
+
+async function shot(page, name) {
+  const buffer = await page.screenshot({ type: "png" });
+  if (shotsDir) {
+    fs.mkdirSync(shotsDir, { recursive: true });
+    fs.writeFileSync(path.join(shotsDir, name + ".png"), buffer);
+  }
+  return picture(buffer);
+}
+
+// The page's screen looks like the window's of the same moment: at least 90% of the points.
+function looksLikeWindow(pic, win, what, region) {
+  const share = likeness(pic, win, region);
+  if (process.env.FD_WEB_TEST_VERBOSE) console.log(`         ${what}: ${(share * 100).toFixed(1)}% alike`);
+  expect(share >= 0.9, `${what}: only ${(share * 100).toFixed(1)}% of the points look as in the window`);
+}
+
+// Where the window's picture changed from `before` to `want` (points every 20 units), the
+// page shows what the window shows now, at 80% of those points at least.
+function showsChange(pic, want, before, what) {
+  let differ = 0, match = 0;
+  for (let y = 10; y < REF_H; y += 20)
+    for (let x = 10; x < REF_W; x += 20) {
+      if (near(want.ref(x, y), before.ref(x, y), 40)) continue;
+      ++differ;
+      if (near(pic.ref(x, y), want.ref(x, y), 40)) ++match;
+    }
+  if (process.env.FD_WEB_TEST_VERBOSE) console.log(`         ${what}: ${match} of ${differ} changed points`);
+  expect(differ >= 10, `${what}: the window shows no change to look for`);
+  expect(match >= 0.8 * differ, `${what}: the page shows only ${match} of the ${differ} points that changed in the window`);
+}
+
+async function storedSave(page) {
+  return page.evaluate((k) => localStorage.getItem(k), SAVE_KEY);
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(site, "fourdoors.wasm"))) throw new Error("no page built in " + site);
+  if (!native || !fs.existsSync(native)) throw new Error("--native: no desktop build to compare with");
+
+  const server = await serve(site);
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const { browser, profile } = await launchBrowser();
+  try {
+    await run(browser, base);
+  } finally {
+    await browser.close().catch(() => {});
+    await new Promise((r) => server.close(r));
+    server.closeAllConnections && server.closeAllConnections();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function run(browser, base) {
+  let page = await openPage(browser, base);
+
+  await check("the page fills a portrait phone screen, sharp, and does not scroll", async () => {
+    await prepareStorage(page, {});
+    await startGame(page);
+    const m = await page.evaluate(() => {
+      const c = document.getElementById("game");
+      return {
+        canvas: [c.width, c.height], css: [c.clientWidth, c.clientHeight], dpr: devicePixelRatio,
+        scroll: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight],
+        view: [innerWidth, innerHeight], select: getComputedStyle(document.body).userSelect,
+        touch: getComputedStyle(c).touchAction,
+      };
+    });
+    expect(m.canvas[0] === Math.round(m.css[0] * m.dpr) && m.canvas[1] === Math.round(m.css[1] * m.dpr),
+      `the canvas has ${m.canvas} pixels for ${m.css} CSS pixels at ${m.dpr}x`);
+    expect(m.css[0] === m.view[0] && m.css[1] === m.view[1], `the canvas is ${m.css}, the screen ${m.view}`);
+    expect(m.scroll[0] <= m.view[0] && m.scroll[1] <= m.view[1], `the page scrolls: ${m.scroll}`);
+    expect(m.select === "none" && m.touch === "none", `selection ${m.select}, touch action ${m.touch}`);
+  });
+
+  const hall = ["wait 1"];
+  const turned = [...hall, "tap KaitenScript.RightButton", "wait 1"];
+  const opened = [...turned, "tap KaitenScript.DoorsOpenButtonClick B", "wait 1"];
+  const entered = [...opened, "tap BlueScript.InBlueClick", "wait 1.5"];
+
+  await check("the hall is drawn as in the window", async () => {
+    await runFor(page, 1.2);
+    const pic = await shot(page, "web-hall");
+    // Centred portrait: the game area fills the width, with bars above and below.
+    expect(near(pic.ref(540, -40), [0, 0, 0], 8), "no black bar above the game");
+    looksLikeWindow(pic, windowShot("hall", "", hall, 0.2), "the hall");
+  });
+
+  await check("a tap on the turn button turns the hall to the next door", async () => {
+    await tap(page, "KaitenScript.RightButton");
+    await runFor(page, 1.0);
+    const pic = await shot(page, "web-turned");
+    const win = windowShot("turned", "", turned, 0);
+    looksLikeWindow(pic, win, "the turned hall");
+    showsChange(pic, win, windowShot("hall", "", hall, 0.2), "the turn");
+  });
+
+  await check("a tap opens the door, another enters the room", async () => {
+    await tap(page, "KaitenScript.DoorsOpenButtonClick B");
+    await runFor(page, 1.0);
+    const open = await shot(page, "web-door-open");
+    const winOpen = windowShot("door-open", "", opened, 0);
+    looksLikeWindow(open, winOpen, "the open door");
+    showsChange(open, winOpen, windowShot("turned", "", turned, 0), "the door opening");
+    await tap(page, "BlueScript.InBlueClick");
+    await runFor(page, 1.5);
+    const room = await shot(page, "web-room");
+    const winRoom = windowShot("room", "", entered, 0);
+    looksLikeWindow(room, winRoom, "the room's first view");
+    showsChange(room, winRoom, winOpen, "entering the room");
+  });
+
+  await check("the browser's back navigation is the back key and keeps the page", async () => {
+    const url = page.url();
+    const before = await page.evaluate(() => window.fourDoors.backKeys);
+    await page.goBack({ timeout: STEP_MS });
+    await page.waitForFunction((b) => window.fourDoors && window.fourDoors.backKeys > b, {}, before);
+    await runFor(page, 0.5);
+    expect(page.url() === url, `the page left the game for ${page.url()}`);
+    // Whatever the back key does there in the window (the quit panel), the page does too.
+    const pic = await shot(page, "web-back");
+    const winRoom = windowShot("room", "", entered, 0);
+    const win = windowShot("back", "", [...entered, "key back", "wait 0.5"], 0);
+    looksLikeWindow(pic, win, "after the back key");
+    if (likeness(win, winRoom) < 0.99) showsChange(pic, win, winRoom, "the back key");
+  });
+
+  await check("quitting the game leaves a page that says so", async () => {
+    const at = await page.evaluate(() => window.fourDoors.tapTarget("MenuScript.QuitYesButton"));
+    if (!at) return "the back key shows no quit control here";
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForFunction(() => window.fourDoors.quit);
+    const text = await page.$eval("#message", (m) => (m.hidden ? "" : m.textContent));
+    expect(/closed/.test(text), "the page says: " + JSON.stringify(text));
+  });
+
+  // A saved game with the folded paper in the third slot.
+  const paperSave = JSON.stringify({ PaperToru01Save: 1 }, null, 2) + "\n";
+  const selectPaper = ["wait 1", "tap ItemScript.OnClickItem03"];
+
+  await check("a stored save brings its item into the slot bar; a tap selects it", async () => {
+    await prepareStorage(page, { [SAVE_KEY]: paperSave });
+    await startGame(page);
+    await runFor(page, 1.0);
+    await tap(page, "ItemScript.OnClickItem03");
+    await runFor(page, 0.2);
+    const pic = await shot(page, "web-selected");
+    const held = windowShot("held", paperSave, ["wait 1"], 0.2);
+    const win = windowShot("selected", paperSave, selectPaper, 0.2);
+    looksLikeWindow(pic, win, "the selected item");
+    showsChange(pic, win, held, "the selection");
+  });
+
+  await check("a milestone is in the browser's storage at once: closing the tab loses nothing", async () => {
+    await tap(page, "ItemScript.OnClickItem03");  // the close-up
+    await runFor(page, 0.5);
+    await tap(page, "ItemScript.PaperHirakeButtonClick");
+    const saved = JSON.parse(await storedSave(page));
+    expect(saved.PaperToru01Save === 4 && saved.PaperToru02Save === 1, "stored: " + JSON.stringify(saved));
+    await page.close({ runBeforeUnload: false });
+    page = await openPage(browser, base);
+  });
+
+  await check("reloading the page brings the progress back from the browser's storage", async () => {
+    await startGame(page);
+    await runFor(page, 1.2);
+    const first = await shot(page, "web-restored");
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => window.fourDoors && window.fourDoors.frames > 0);
+    await runFor(page, 1.2);
+    const again = await shot(page, "web-reloaded");
+    const win = windowShot("unfolded", JSON.stringify({ PaperToru01Save: 4, PaperToru02Save: 1 }), ["wait 1"], 0.2);
+    const folded = windowShot("held", paperSave, ["wait 1"], 0.2);
+    for (const [what, pic] of [["in a new tab", first], ["after a reload", again]]) {
+      looksLikeWindow(pic, win, "the restored game " + what);
+      showsChange(pic, win, folded, "the unfolded paper in its slot " + what);
+    }
+  });
+
+  await check("a damaged stored save is kept aside and the game starts", async () => {
+    expectedWarnings = [];
+    await prepareStorage(page, { [SAVE_KEY]: "{\"PaperToru01Save\": 1, oops" });
+    await startGame(page);
+    await runFor(page, 1.2);
+    const kept = await page.evaluate((k) => Object.keys(localStorage).filter((n) => n.startsWith(k + ".corrupt-"))
+      .map((n) => [n, localStorage.getItem(n)]), SAVE_KEY);
+    expect(kept.length === 1 && kept[0][1] === "{\"PaperToru01Save\": 1, oops", "kept: " + JSON.stringify(kept));
+    expect(expectedWarnings.some((w) => w.includes("prefs: cannot read")), "no warning about the damaged save");
+    const pic = await shot(page, "web-after-damaged");
+    looksLikeWindow(pic, windowShot("hall", "", hall, 0.2), "the hall after a damaged save");
+  });
+
+  await check("the rewarded video plays over the game as in the window", async () => {
+    await prepareStorage(page, {});
+    await startGame(page);
+    await runFor(page, 1.0);
+    const steps = [["MenuScript.MenuButtonClick", 1], ["MenuScript.HintYesNoPanelOpenButton", 1], ["MenuScript.HintYesButton", 1.5]];
+    const commands = [...hall];
+    for (const [name, seconds] of steps) {
+      await tap(page, name);
+      await runFor(page, seconds);
+      commands.push("tap " + name, "wait " + seconds);
+    }
+    const pic = await shot(page, "web-video");
+    const win = windowShot("video", "", commands, 0);
+    looksLikeWindow(pic, win, "the video");
+    showsChange(pic, win, windowShot("hint-panel", "", commands.slice(0, -2), 0), "the video starting");
+  });
+
+  await check("the title's web addresses open in a new tab without access to the game", async () => {
+    if (!fs.existsSync(path.join(contentDir, "TitleScene", "scene.json"))) return "no title scene in the content yet";
+    await page.evaluateOnNewDocument(() => {
+      window.__opened = [];
+      window.open = function (url, target, features) { window.__opened.push([url, target, features]); return null; };
+    });
+    await startGame(page, "scene=TitleScene");
+    await runFor(page, 1.2);
+    await shot(page, "web-title");
+    const buttons = ["TitleEndScript.ReviewButton", "TitleEndScript.MoreButton", "TitleEndScript.PrivacyButton"];
+    const reachable = [];
+    for (const b of buttons) if (await page.evaluate((n) => window.fourDoors.tapTarget(n), b)) reachable.push(b);
+    if (reachable.length === 0) return "the title shows none of its web address buttons at its start";
+    for (const b of reachable) await tap(page, b);
+    const opened = await page.evaluate(() => window.__opened);
+    expect(opened.length === reachable.length, `tapped ${reachable}, opened ${JSON.stringify(opened)}`);
+    for (const [url, target, features] of opened)
+      expect(/^https?:\/\//.test(url) && target === "_blank" && /noopener/.test(features), "opened " + [url, target, features]);
+  });
+
+  await check("without WebAssembly the page says so instead of staying blank", async () => {
+    const bare = await browser.newPage();
+    try {
+      await bare.setViewport(VIEWPORT);
+      await bare.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await bare.goto(base + "/", { waitUntil: "load", timeout: STEP_MS });
+      const text = await bare.$eval("#message", (m) => (m.hidden ? "" : m.textContent));
+      expect(/WebAssembly/.test(text), "the page says: " + JSON.stringify(text));
+    } finally {
+      await bare.close();
+    }
+  });
+
+  await check("the page logged no error", async () => {
+    expect(problems.length === 0, problems.join("; "));
+  });
+}
+
+const deadline = setTimeout(() => {
+  console.log("FAILED   the browser test ran out of time (240 s)");
+  process.exit(1);
+}, 240000);
+
+try {
+  await main();
+} catch (e) {
+  ++results.failed;
+  console.log("FAILED   the browser test could not run: " + (e && e.stack ? e.stack : e));
+} finally {
+  clearTimeout(deadline);
+  fs.rmSync(scratch, { recursive: true, force: true });
+}
+const skipped = results.skipped ? `, ${results.skipped} skipped` : "";
+console.log(`web: ${results.passed} passed, ${results.failed} failed${skipped}`);
+process.exit(results.failed ? 1 : 0);

@@ -1,0 +1,78 @@
+# The web page: the same platform, game and engine sources as the desktop build, compiled to
+# WebAssembly by Emscripten, with the web front end in place of the window, the driver and the
+# desktop's save file and command line. Configured through the "web" preset into build-web/;
+# the page lands in build-web/site/.
+
+set(FD_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+
+# The JSON library is header-only; the module sees it through a folder of its own so that no
+# other header of the host leaks into the WebAssembly build.
+find_path(FD_HOST_NLOHMANN nlohmann/json.hpp PATHS /usr/include /usr/local/include
+          NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host-include)
+file(CREATE_LINK ${FD_HOST_NLOHMANN}/nlohmann ${CMAKE_BINARY_DIR}/host-include/nlohmann SYMBOLIC)
+
+file(GLOB_RECURSE FD_WEB_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.cpp
+  ${CMAKE_SOURCE_DIR}/frontends/web/*.cpp)
+# The desktop's save file (atomic rename, fsync) stays on the desktop: the page saves to the
+# browser's storage.
+list(REMOVE_ITEM FD_WEB_SOURCES ${CMAKE_SOURCE_DIR}/engine/save/prefs_file.cpp)
+# What the web shares with the window besides the draw list: the letterbox, the sound
+# synthesiser and the ads' overlay, none of which touches SDL.
+list(APPEND FD_WEB_SOURCES
+  ${CMAKE_SOURCE_DIR}/frontends/window/letterbox.cpp
+  ${CMAKE_SOURCE_DIR}/frontends/window/synth.cpp
+  ${CMAKE_SOURCE_DIR}/frontends/window/overlay.cpp
+  # Tap areas by the driver's names, for tests that touch them as a player would; the ads'
+  # share of the taps.
+  ${CMAKE_SOURCE_DIR}/frontends/headless/driver.cpp
+  ${CMAKE_SOURCE_DIR}/frontends/headless/ads_click.cpp)
+
+add_executable(fourdoors ${FD_WEB_SOURCES})
+target_include_directories(fourdoors PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(fourdoors SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/host-include)
+target_compile_options(fourdoors PRIVATE -fexceptions -Wall -Wextra -Wpedantic -Wshadow)
+# Warnings are errors in the web front end's own code. The shared code is held to that by the
+# desktop build; here a warning that only this compiler gives is shown without failing the page.
+file(GLOB FD_WEB_OWN CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/*.cpp)
+set_source_files_properties(${FD_WEB_OWN} PROPERTIES COMPILE_OPTIONS -Werror)
+target_compile_definitions(fourdoors PRIVATE
+  FD_VERSION="${PROJECT_VERSION}"
+  FD_REWARDED_GAME_ID="${FD_REWARDED_GAME_ID}"
+  FD_BANNER_AD_UNIT_ID="${FD_BANNER_AD_UNIT_ID}"
+  FD_URL_STORE="${FD_URL_STORE}"
+  FD_URL_OTHER_APPS="${FD_URL_OTHER_APPS}"
+  FD_URL_PRIVACY="${FD_URL_PRIVACY}")
+
+file(GLOB_RECURSE FD_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.json)
+set_target_properties(fourdoors PROPERTIES
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${FD_WEB_SITE}
+  LINK_DEPENDS "${FD_WEB_CONTENT}")
+# Emscripten's JavaScript passes need Debian's node modules (acorn), which a node from
+# elsewhere does not look for.
+if(EXISTS /usr/share/nodejs/acorn)
+  set_property(TARGET fourdoors PROPERTY RULE_LAUNCH_LINK
+    "${CMAKE_COMMAND} -E env --modify NODE_PATH=path_list_prepend:/usr/share/nodejs --")
+endif()
+target_link_options(fourdoors PRIVATE
+  -fexceptions
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,HEAPF32
+  # The content is read at start-up from /content, as the desktop reads content/.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/README.md"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+
+# The page itself: the HTML and the painter and loop scripts, copied beside the module.
+file(GLOB FD_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/page/*)
+foreach(file ${FD_WEB_PAGE})
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${FD_WEB_SITE}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${FD_WEB_SITE}/${name}
+    DEPENDS ${file})
+  list(APPEND FD_WEB_PAGE_OUT ${FD_WEB_SITE}/${name})
+endforeach()
+add_custom_target(web_page ALL DEPENDS ${FD_WEB_PAGE_OUT})

@@ -1,0 +1,99 @@
+// The numbers that the page's painter reads: every kind of draw item in its record layout,
+// clip rectangles, labels, and texts numbered once for the whole run.
+#include "frontends/web/frame_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace fd::web {
+namespace {
+
+using engine::DrawItem;
+using Kind = DrawItem::Kind;
+
+DrawItem Item(Kind kind) {
+    DrawItem it;
+    it.kind = kind;
+    it.color = {10, 20, 30, 40};
+    it.x = 1, it.y = 2, it.w = 3, it.h = 4, it.r = 5, it.width = 6;
+    return it;
+}
+
+std::vector<float> Header(float kind) {
+    return {kind, 10, 20, 30, 40, 0, 0, 0, 0, 0};
+}
+
+std::vector<float> Joined(std::vector<float> a, const std::vector<float>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(FrameEncoder, EachKindOfItemHasItsRecord) {
+    DrawItem line = Item(Kind::Line);
+    line.points = {{7, 8}, {9, 10}, {11, 12}};
+    DrawItem poly = Item(Kind::Poly);
+    poly.points = {{1, 1}, {2, 1}, {2, 2}};
+    DrawItem text = Item(Kind::Text);
+    text.text = "Hi";
+    text.size = 48, text.align = -1, text.bold = true;
+    struct Case {
+        const char* what;
+        DrawItem item;
+        std::vector<float> payload;
+    };
+    const Case cases[] = {
+        {"rect", Item(Kind::Rect), {1, 2, 3, 4, 5}},
+        {"rect outline", Item(Kind::RectOutline), {1, 2, 3, 4, 5, 6}},
+        {"circle", Item(Kind::Circle), {1, 2, 5}},
+        {"circle outline", Item(Kind::CircleOutline), {1, 2, 5, 6}},
+        {"line", line, {6, 3, 7, 8, 9, 10, 11, 12}},
+        {"polygon", poly, {3, 1, 1, 2, 1, 2, 2}},
+        {"text", text, {1, 2, 48, -1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameEncoder enc;
+        enc.Add(std::vector<DrawItem>{c.item});
+        EXPECT_EQ(enc.Data(), Joined(Header(static_cast<float>(c.item.kind)), c.payload));
+    }
+}
+
+TEST(FrameEncoder, AStripCellCarriesItsClipRectangle) {
+    DrawItem it = Item(Kind::Circle);
+    it.clipped = true;
+    it.clip = {100, 200, 110, 120};
+    FrameEncoder enc;
+    enc.Add(std::vector<DrawItem>{it});
+    const std::vector<float> want{2, 10, 20, 30, 40, 1, 100, 200, 110, 120, 1, 2, 5};
+    EXPECT_EQ(enc.Data(), want);
+}
+
+TEST(FrameEncoder, TextsAreNumberedOnceForTheWholeRun) {
+    DrawItem a = Item(Kind::Text), b = Item(Kind::Text);
+    a.text = "Door";
+    b.text = "Sofa";
+    engine::LabelItem label{5, 6, 7, 8, "Door"};
+    FrameEncoder enc;
+    enc.Add(std::vector<DrawItem>{a, b});
+    enc.Add(std::vector<engine::LabelItem>{label});
+    ASSERT_EQ(enc.Texts(), (std::vector<std::string>{"Door", "Sofa"}));
+    const std::vector<float>& d = enc.Data();
+    const std::size_t text = kRecordHeader + 6;
+    ASSERT_EQ(d.size(), 2 * text + kRecordHeader + 5);
+    EXPECT_EQ(d[text - 1], 0);      // "Door"
+    EXPECT_EQ(d[2 * text - 1], 1);  // "Sofa"
+    const std::vector<float> labelRecord(d.begin() + 2 * text, d.end());
+    EXPECT_EQ(labelRecord,
+              (std::vector<float>{kLabelKind, 0, 0, 0, 255, 0, 0, 0, 0, 0, 5, 6, 7, 8, 0}));
+
+    // A new frame starts an empty list; known texts keep their numbers.
+    enc.Clear();
+    EXPECT_TRUE(enc.Data().empty());
+    enc.Add(std::vector<DrawItem>{b});
+    EXPECT_EQ(enc.Data().back(), 1);
+    EXPECT_EQ(enc.Texts().size(), 2u);
+}
+
+}  // namespace
+}  // namespace fd::web
