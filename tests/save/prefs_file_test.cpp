@@ -184,9 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"Int64Value", R"({"A": 9223372036854775807, "B": 2})", {{"B", 2}}},
         CorruptCase{"StringDocument", R"("prefs")", {}}, CorruptCase{"FloatDocument", "2.5", {}},
         CorruptCase{"NumberTooLargeForADouble", R"({"A": 1e400})", {}},
-        // Nested deep enough to overflow the stack of anything that recurses per level.
-        CorruptCase{"NestedDeep",
+        // Nested deep enough to overflow the stack of anything that recurses per level: the
+        // 130 KB file of the field report, and one deeper than any stack.
+        CorruptCase{"Nested65000Deep",
                     R"({"B": 1, "A": )" + std::string(65000, '[') + std::string(65000, ']') + "}",
+                    {{"B", 1}}},
+        CorruptCase{"Nested400000Deep",
+                    R"({"B": 1, "A": )" + std::string(400000, '[') + std::string(400000, ']') + "}",
                     {{"B", 1}}},
         CorruptCase{"Mixed",
                     R"({"Good": 3, "Float": 2.5, "Text": "x", "Big": 99999999999, "Null": null,
