@@ -1,6 +1,7 @@
 #include "engine/content/content.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -70,9 +71,48 @@ void AllowOnly(const json& j, std::initializer_list<const char*> keys, const Whe
     }
 }
 
-float Number(const json& j, const Where& w, const std::string& what) {
+// The member `key` of an object, or null. Unlike json::value() it copies nothing, however
+// deep the member is.
+const json* Member(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
+std::string Bounds(double lo, double hi) {
+    auto text = [](double v) {
+        if (std::floor(v) == v) return std::to_string(static_cast<long long>(v));
+        std::ostringstream s;
+        s << v;
+        return s.str();
+    };
+    return text(lo) + " to " + text(hi);
+}
+
+float NumberIn(const json& j, const Where& w, const std::string& what, double lo, double hi) {
     if (!j.is_number()) w.Fail(what + " must be a number");
-    return j.get<float>();
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || v < lo || v > hi) w.Fail(what + " must lie from " + Bounds(lo, hi));
+    return static_cast<float>(v);
+}
+
+// Every number in content lies within these bounds unless its key says less.
+float Number(const json& j, const Where& w, const std::string& what) {
+    return NumberIn(j, w, what, -kMaxMagnitude, kMaxMagnitude);
+}
+
+int WholeNumber(const json& j, const Where& w, const std::string& what, int lo, int hi) {
+    const bool whole =
+        j.is_number_integer() || (j.is_number_float() && std::isfinite(j.get<double>()) &&
+                                  std::floor(j.get<double>()) == j.get<double>());
+    if (!whole) w.Fail(what + " must be a whole number from " + Bounds(lo, hi));
+    const double v = j.get<double>();
+    if (v < lo || v > hi) w.Fail(what + " must be a whole number from " + Bounds(lo, hi));
+    return static_cast<int>(v);
+}
+
+bool Flag(const json& j, const Where& w, const std::string& what) {
+    if (!j.is_boolean()) w.Fail(what + " must be true or false");
+    return j.get<bool>();
 }
 
 std::string Text(const json& j, const Where& w, const std::string& what) {
@@ -116,11 +156,13 @@ Shape ParseShape(const json& j, const Where& w) {
         s.kind = Shape::Kind::Rect;
         auto v = Numbers(j["rect"], w, "rect", 4, 4);
         s.x = v[0], s.y = v[1], s.w = v[2], s.h = v[3];
-        if (j.contains("r")) s.r = Number(j["r"], w, "r");
+        if (s.w < 0 || s.h < 0) w.Fail("rect has a negative size");
+        if (j.contains("r")) s.r = NumberIn(j["r"], w, "r", 0, kMaxMagnitude);
     } else if (j.contains("circle")) {
         s.kind = Shape::Kind::Circle;
         auto v = Numbers(j["circle"], w, "circle", 3, 3);
         s.x = v[0], s.y = v[1], s.r = v[2];
+        if (s.r < 0) w.Fail("a circle's radius is negative");
     } else if (j.contains("line")) {
         s.kind = Shape::Kind::Line;
         s.points = Points(j["line"], w, "line", 2);
@@ -130,9 +172,11 @@ Shape ParseShape(const json& j, const Where& w) {
     } else if (j.contains("text")) {
         s.kind = Shape::Kind::Text;
         s.text = Text(j["text"], w, "text");
-        auto at = Numbers(j.value("at", json::array({0, 0})), w, "at", 2, 2);
-        s.x = at[0], s.y = at[1];
-        if (j.contains("size")) s.size = Number(j["size"], w, "size");
+        if (const json* at = Member(j, "at")) {
+            auto v = Numbers(*at, w, "at", 2, 2);
+            s.x = v[0], s.y = v[1];
+        }
+        if (j.contains("size")) s.size = NumberIn(j["size"], w, "size", 0, kMaxMagnitude);
         std::string align = j.contains("align") ? Text(j["align"], w, "align") : "center";
         if (align == "left")
             s.align = -1;
@@ -142,7 +186,7 @@ Shape ParseShape(const json& j, const Where& w) {
             s.align = 1;
         else
             w.Fail("align must be left, center or right");
-        if (j.contains("bold")) s.bold = j["bold"].get<bool>();
+        if (j.contains("bold")) s.bold = Flag(j["bold"], w, "bold");
     } else {
         w.Fail("a shape needs one of rect, circle, line, poly, text");
     }
@@ -155,7 +199,7 @@ Shape ParseShape(const json& j, const Where& w) {
             s.stroke = ColorOf(j["color"], w, "color");
     }
     if (j.contains("stroke")) s.stroke = ColorOf(j["stroke"], w, "stroke");
-    if (j.contains("width")) s.width = Number(j["width"], w, "width");
+    if (j.contains("width")) s.width = NumberIn(j["width"], w, "width", 0, kMaxMagnitude);
     if (s.kind == Shape::Kind::Text && !s.fill) s.fill = Color{0, 0, 0, 255};
     if (s.kind == Shape::Kind::Line && !s.stroke) s.stroke = Color{0, 0, 0, 255};
     if (s.kind != Shape::Kind::Line && s.kind != Shape::Kind::Text && !s.fill && !s.stroke)
@@ -189,7 +233,7 @@ SoundDef ParseSound(const json& j, const Where& w) {
         static const std::set<std::string> waves{"sine", "square", "triangle", "noise"};
         if (!waves.count(s.wave)) w.Fail("wave must be sine, square, triangle or noise");
     }
-    if (j.contains("volume")) s.volume = Number(j["volume"], w, "volume");
+    if (j.contains("volume")) s.volume = NumberIn(j["volume"], w, "volume", 0, 1);
     return s;
 }
 
@@ -206,7 +250,8 @@ void ParseArg(const json* j, const Operation& op, OpArg& arg, std::string& text,
     switch (kind) {
         case ArgKind::Int:
             if (!j->is_number_integer()) w.Fail(opName + " takes an int argument");
-            arg.i = j->get<int>();
+            arg.i = WholeNumber(*j, w, opName + "'s argument", std::numeric_limits<int>::min(),
+                                std::numeric_limits<int>::max());
             text = std::to_string(arg.i);
             break;
         case ArgKind::Text:
@@ -236,7 +281,7 @@ class SceneParser {
         std::string name = j.contains("name") ? Text(j["name"], w, "name") : "";
         if (name.empty()) w.Fail("the area has no name");
         ObjectDef def;
-        ParseObject(j, file, name, def, true, 0);
+        ParseObject(j, file, name, def, true, 0, 0);
         return def;
     }
 
@@ -269,7 +314,7 @@ class SceneParser {
 
   private:
     void ParseObject(const json& j, const std::string& file, const std::string& area,
-                     ObjectDef& def, bool isArea, int parentLayer) {
+                     ObjectDef& def, bool isArea, int parentLayer, int depth) {
         Where w{file, ""};
         if (!j.is_object()) w.Fail("an object must be a JSON object");
         if (!j.contains("name")) w.Fail("an object has no name");
@@ -280,15 +325,14 @@ class SceneParser {
         w.object = def.path;
         if (def.name.empty() || def.name.find('/') != std::string::npos)
             w.Fail("a name must be non-empty and hold no '/'");
+        if (depth > kMaxDepth)
+            w.Fail("objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
         AllowOnly(j,
                   {"name", "active", "rect", "pos", "scale", "opacity", "fill", "radius", "shapes",
                    "tap", "label", "catches", "strip", "sound", "animator", "components",
                    "children", "layer", "note"},
                   w, "object");
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) w.Fail("active must be true or false");
-            def.active = j["active"].get<bool>();
-        }
+        if (j.contains("active")) def.active = Flag(j["active"], w, "active");
         if (j.contains("rect")) {
             auto v = Numbers(j["rect"], w, "rect", 4, 4);
             def.hasRect = true;
@@ -299,10 +343,10 @@ class SceneParser {
             auto v = Numbers(j["pos"], w, "pos", 2, 3);
             def.pos = {v[0], v[1], v.size() > 2 ? v[2] : 0};
         }
-        if (j.contains("scale")) def.scale = Number(j["scale"], w, "scale");
-        if (j.contains("opacity")) def.opacity = Number(j["opacity"], w, "opacity");
+        if (j.contains("scale")) def.scale = NumberIn(j["scale"], w, "scale", kMinScale, kMaxScale);
+        if (j.contains("opacity")) def.opacity = NumberIn(j["opacity"], w, "opacity", 0, 1);
         if (j.contains("fill")) def.fill = ColorOf(j["fill"], w, "fill");
-        if (j.contains("radius")) def.radius = Number(j["radius"], w, "radius");
+        if (j.contains("radius")) def.radius = NumberIn(j["radius"], w, "radius", 0, kMaxMagnitude);
         if (j.contains("shapes")) {
             // {"like": "OtherObject"} shares the drawing of an object that has shapes of its own.
             const json& shapes = j["shapes"];
@@ -322,14 +366,11 @@ class SceneParser {
         if (j.contains("sound")) def.sound = ParseSound(j["sound"], w);
         // Opaque pictures and tap areas catch taps; plain groups and labels do not.
         def.catchesTaps = def.fill.has_value() || j.contains("tap");
-        if (j.contains("catches")) {
-            if (!j["catches"].is_boolean()) w.Fail("catches must be true or false");
-            def.catchesTaps = j["catches"].get<bool>();
-        }
+        if (j.contains("catches")) def.catchesTaps = Flag(j["catches"], w, "catches");
         def.layer = parentLayer;
         if (j.contains("layer")) {
             const json& l = j["layer"];
-            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > kMaxLayer)
+            if (!l.is_number_integer() || l.get<double>() < 0 || l.get<double>() > kMaxLayer)
                 w.Fail("layer must be a whole number from 0 to " + std::to_string(kMaxLayer));
             def.layer = l.get<int>();
         }
@@ -339,7 +380,7 @@ class SceneParser {
             if (!j["children"].is_array()) w.Fail("children must be a list");
             for (const auto& c : j["children"]) {
                 ObjectDef child;
-                ParseObject(c, file, area, child, false, def.layer);
+                ParseObject(c, file, area, child, false, def.layer, depth + 1);
                 def.topLayer = std::max(def.topLayer, child.topLayer);
                 def.children.push_back(std::move(child));
             }
@@ -361,9 +402,12 @@ class SceneParser {
                 if (!c.is_object()) w.Fail("a strip cell must be an object");
                 AllowOnly(c, {"at", "shapes", "note"}, w, "strip cell");
                 StripCell cell;
-                auto at = Numbers(c.value("at", json::array({0, 0})), w, "at", 2, 2);
-                cell.col = static_cast<int>(at[0]);
-                cell.row = static_cast<int>(at[1]);
+                if (const json* at = Member(c, "at")) {
+                    if (!at->is_array() || at->size() != 2)
+                        w.Fail("a strip cell's at must be [column, row]");
+                    cell.col = WholeNumber((*at)[0], w, "a strip cell's column", 0, kMaxStripCells);
+                    cell.row = WholeNumber((*at)[1], w, "a strip cell's row", 0, kMaxStripCells);
+                }
                 if (c.contains("shapes")) cell.shapes = ParseShapes(c["shapes"], w);
                 s.cells.push_back(std::move(cell));
             }
@@ -547,15 +591,18 @@ class SceneParser {
         } else if (k.contains("fade")) {
             key.kind = KeyDef::Kind::Opacity;
             key.target = ResolvePath(k["fade"], def, w, "fade");
-            key.from = k.contains("from") ? Number(k["from"], w, "from") : 1;
-            key.to = k.contains("to") ? Number(k["to"], w, "to") : 0;
+            key.from = k.contains("from") ? NumberIn(k["from"], w, "from", 0, 1) : 1;
+            key.to = k.contains("to") ? NumberIn(k["to"], w, "to", 0, 1) : 0;
         } else if (k.contains("move")) {
             key.kind = KeyDef::Kind::Move;
             key.target = ResolvePath(k["move"], def, w, "move");
             if (!objects_.at(key.target)->hasRect)
                 w.Fail("move must name a UI rectangle: " + key.target);
-            auto from = Numbers(k.value("from", json::array({0, 0})), w, "from", 2, 3);
-            auto to = Numbers(k.value("to", json::array({0, 0})), w, "to", 2, 3);
+            const json origin = json::array({0, 0});
+            const json* fromJ = Member(k, "from");
+            const json* toJ = Member(k, "to");
+            auto from = Numbers(fromJ ? *fromJ : origin, w, "from", 2, 3);
+            auto to = Numbers(toJ ? *toJ : origin, w, "to", 2, 3);
             key.fromPos = {from[0], from[1], from.size() > 2 ? from[2] : 0};
             key.toPos = {to[0], to[1], to.size() > 2 ? to[2] : 0};
         } else if (k.contains("call")) {
@@ -628,8 +675,10 @@ class SceneParser {
     bool HasComponent(const ObjectDef& obj, const std::string& type) {
         const json& j = *raw_.at(obj.path);
         if (!j.contains("components") || !j["components"].is_array()) return false;
-        for (const auto& c : j["components"])
-            if (c.is_object() && c.value("type", "") == type) return true;
+        for (const auto& c : j["components"]) {
+            const json* t = c.is_object() ? Member(c, "type") : nullptr;
+            if (t && t->is_string() && t->get_ref<const std::string&>() == type) return true;
+        }
         return false;
     }
 
@@ -640,22 +689,45 @@ class SceneParser {
     std::map<std::string, const ObjectDef*> objects_;
 };
 
-json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string(), "-", "cannot be read");
+json ParseJson(const std::string& text, const fs::path& file) {
     try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
+        return json::parse(text);
+    } catch (const json::exception& e) {
+        // Syntax errors and numbers too large for a double alike.
         throw ContentError(file.string(), "-", std::string("not valid JSON: ") + e.what());
     }
 }
 
 }  // namespace
 
+std::string ReadContentFile(const fs::path& file) {
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) throw ContentError(file.string(), "-", "no such file");
+    if (!fs::is_regular_file(status)) throw ContentError(file.string(), "-", "is not a file");
+    const auto size = fs::file_size(file, ec);
+    if (!ec && size > kMaxFileBytes)
+        throw ContentError(file.string(), "-",
+                           "holds " + std::to_string(size) + " bytes, more than the " +
+                               std::to_string(kMaxFileBytes >> 20) + " MB a content file may");
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) throw ContentError(file.string(), "-", "cannot be read");
+    if (text.size() > kMaxFileBytes) throw ContentError(file.string(), "-", "grew while read");
+    return text;
+}
+
 SceneDef LoadScene(const fs::path& contentDir, const std::string& scene,
                    const ComponentRegistry& registry) {
-    fs::path sceneFile = contentDir / scene / "scene.json";
-    json index = ReadJson(sceneFile);
+    return LoadSceneWith(contentDir / scene, scene, ReadContentFile, registry);
+}
+
+SceneDef LoadSceneWith(const fs::path& folder, const std::string& scene,
+                       const std::function<std::string(const fs::path&)>& read,
+                       const ComponentRegistry& registry) {
+    fs::path sceneFile = folder / "scene.json";
+    json index = ParseJson(read(sceneFile), sceneFile);
     Where w{sceneFile.string(), scene};
     if (!index.is_object() || !index.contains("areas") || !index["areas"].is_array())
         w.Fail("scene.json must hold {\"areas\": [file, ...]}");
@@ -664,10 +736,11 @@ SceneDef LoadScene(const fs::path& contentDir, const std::string& scene,
     std::vector<std::string> names;
     for (const auto& a : index["areas"]) {
         std::string f = Text(a, w, "area file");
+        if (f.empty()) w.Fail("an area file has no name");
         if (f.find("..") != std::string::npos || f.find('/') != std::string::npos)
             w.Fail("area files lie beside scene.json: " + f);
-        files.push_back(ReadJson(contentDir / scene / f));
-        names.push_back((contentDir / scene / f).string());
+        files.push_back(ParseJson(read(folder / f), folder / f));
+        names.push_back((folder / f).string());
     }
     SceneParser parser(registry);
     SceneDef def;

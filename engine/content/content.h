@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +21,12 @@ constexpr float kReferenceWidth = 1080;
 constexpr float kReferenceHeight = 1920;
 // Layers lie above one another whatever the tree says: covers use layer 1.
 constexpr int kMaxLayer = 9;
+// Bounds that keep every drawing, frame and time computable: content beyond them is an error.
+constexpr double kMaxMagnitude = 100000;  // any number, in reference units or seconds
+constexpr double kMinScale = 0.01, kMaxScale = 100;
+constexpr int kMaxDepth = 64;                      // levels of children below an area
+constexpr int kMaxStripCells = 1000;               // a strip cell's column and row
+constexpr std::uintmax_t kMaxFileBytes = 8 << 20;  // one content file
 
 struct Color {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
@@ -160,6 +167,15 @@ class ComponentRegistry {
 // against the registry. Throws ContentError naming file, object and problem.
 SceneDef LoadScene(const std::filesystem::path& contentDir, const std::string& scene,
                    const ComponentRegistry& registry);
+
+// The same for the scene in `folder`, with every file's text from `read` (which throws
+// ContentError for a file it cannot give).
+SceneDef LoadSceneWith(const std::filesystem::path& folder, const std::string& scene,
+                       const std::function<std::string(const std::filesystem::path&)>& read,
+                       const ComponentRegistry& registry);
+
+// The text of one content file: a plain file of at most kMaxFileBytes.
+std::string ReadContentFile(const std::filesystem::path& file);
 
 // The scenes that exist in the content folder (folders holding a scene.json).
 std::vector<std::string> SceneNames(const std::filesystem::path& contentDir);

@@ -223,12 +223,12 @@ std::string Engine::PlatformName() const {
 }
 
 void Engine::OpenURL(const std::string& url) {
-    urls_.push_back(url);
+    urls_.Add(url);
     if (options_.urlOpener) options_.urlOpener(url);
 }
 
 void Engine::Write(const std::string& line) {
-    log_.push_back(line);
+    log_.Add(line);
     if (options_.logSink) options_.logSink(line);
 }
 
@@ -242,12 +242,12 @@ void Engine::AddDelayedCall(ComponentSlot& slot, const std::string& op, float de
 }
 
 void Engine::RecordTrigger(const Object& obj, const std::string& name) {
-    triggers_.push_back(obj.Path() + " " + name);
+    triggers_.Add(obj.Path() + " " + name);
 }
 
 void Engine::RecordSound(const std::string& name, const SoundDef& sound) {
-    soundNames_.push_back(name);
-    soundEvents_.push_back({name, &sound});
+    soundNames_.Add(name);
+    soundEvents_.Add({name, &sound});
 }
 
 }  // namespace fd::engine

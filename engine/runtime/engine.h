@@ -2,9 +2,11 @@
 // the records that the front ends read (log, triggers, sounds, opened addresses).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +23,30 @@ namespace fd::engine {
 struct SoundEvent {
     std::string name;  // "<Area>/<Name>" or "<Area>/<Name>#<n>"
     const SoundDef* sound;
+};
+
+// A record that front ends read and empty (log lines, triggers, sounds, addresses). One that
+// nobody reads keeps only its latest entries, so that a long play does not grow it forever.
+template <class T>
+class Record {
+  public:
+    static constexpr std::size_t kKept = 1024;
+
+    void Add(T item) {
+        if (items_.size() == kKept) items_.pop_front();
+        items_.push_back(std::move(item));
+    }
+    // Everything recorded since the last Take, oldest first.
+    std::vector<T> Take() {
+        std::vector<T> out(std::make_move_iterator(items_.begin()),
+                           std::make_move_iterator(items_.end()));
+        items_.clear();
+        return out;
+    }
+    std::size_t Size() const { return items_.size(); }
+
+  private:
+    std::deque<T> items_;
 };
 
 struct EngineOptions {
@@ -64,12 +90,17 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
     Frame2D WorldFrame(const Object& obj) const;
 
     // Records since the last call.
-    std::vector<std::string> TakeLog() { return Take(log_); }
-    std::vector<std::string> TakeTriggers() { return Take(triggers_); }
-    std::vector<std::string> TakeSounds() { return Take(soundNames_); }
-    std::vector<std::string> TakeUrls() { return Take(urls_); }
+    std::vector<std::string> TakeLog() { return log_.Take(); }
+    std::vector<std::string> TakeTriggers() { return triggers_.Take(); }
+    std::vector<std::string> TakeSounds() { return soundNames_.Take(); }
+    std::vector<std::string> TakeUrls() { return urls_.Take(); }
     // Sounds to synthesise, for the window's mixer.
-    std::vector<SoundEvent> TakeSoundEvents() { return Take(soundEvents_); }
+    std::vector<SoundEvent> TakeSoundEvents() { return soundEvents_.Take(); }
+    // The most entries that any one record holds now.
+    std::size_t LargestRecord() const {
+        return std::max(
+            {log_.Size(), triggers_.Size(), soundNames_.Size(), urls_.Size(), soundEvents_.Size()});
+    }
 
     // Scenes
     void LoadScene(const std::string& name) override;
@@ -137,8 +168,8 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
     bool backDown_ = false;
     bool quit_ = false;
 
-    std::vector<std::string> log_, triggers_, soundNames_, urls_;
-    std::vector<SoundEvent> soundEvents_;
+    Record<std::string> log_, triggers_, soundNames_, urls_;
+    Record<SoundEvent> soundEvents_;
 };
 
 }  // namespace fd::engine

@@ -142,10 +142,28 @@ void RemoveStaleTemps(const fs::path& folder) {
 PrefsFile::PrefsFile(fs::path folder, Warn warn)
     : folder_(std::move(folder)), warn_(std::move(warn)) {
     std::error_code ec;
-    // A folder that cannot be created shows up as a failed write at the first Flush.
     fs::create_directories(folder_, ec);
     RemoveStaleTemps(folder_);
     Load();
+    CheckWritable();
+}
+
+// A folder where nothing can be saved is news at the start, once; the flushes that then fail
+// say nothing more until one succeeds.
+void PrefsFile::CheckWritable() {
+    std::error_code ec;
+    std::string reason;
+    if (fs::exists(folder_, ec) && !fs::is_directory(folder_, ec)) {
+        reason = "it is not a folder";
+    } else if (!fs::is_directory(folder_, ec)) {
+        reason = "it cannot be created";
+    } else if (::faccessat(AT_FDCWD, folder_.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        reason = ErrnoText(errno);
+    }
+    if (reason.empty()) return;
+    failureReported_ = true;
+    SafeWarn("prefs: cannot save in " + folder_.string() + ": " + reason +
+             "; the game goes on, but its progress is not kept until it can be");
 }
 
 fs::path PrefsFile::DefaultFolder() {
@@ -243,37 +261,42 @@ void PrefsFile::DeleteAll() {
 
 void PrefsFile::Flush() {
     std::string error;
-    bool ok = false;
+    Written written = Written::kNo;
     try {
-        ok = WriteAtomically(error);
+        written = WriteAtomically(error);
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {
         error = "unknown error";
     }
-    if (ok) {
+    if (written == Written::kDurably) {
         failureReported_ = false;
         return;
     }
     if (failureReported_) return;
     failureReported_ = true;
-    SafeWarn("prefs: cannot save " + FilePath().string() + ": " + OneLine(error) +
-             "; the file on disk is unchanged");
+    if (written == Written::kNotSynced) {
+        SafeWarn("prefs: saved " + FilePath().string() + ", but " + OneLine(error) +
+                 "; the new save is in place but may not survive a power cut");
+    } else {
+        SafeWarn("prefs: cannot save " + FilePath().string() + ": " + OneLine(error) +
+                 "; the file on disk is unchanged");
+    }
 }
 
-bool PrefsFile::WriteAtomically(std::string& error) {
+PrefsFile::Written PrefsFile::WriteAtomically(std::string& error) {
     if (corruptPending_) {
         std::string why;
         if (!KeepCorruptAside(why)) {
             error = "the unreadable file cannot be kept aside: " + why;
-            return false;
+            return Written::kNo;
         }
     }
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {
         error = "cannot create " + folder_.string() + ": " + ec.message();
-        return false;
+        return Written::kNo;
     }
 
     const std::string text = SerializePrefs(values_);
@@ -286,7 +309,7 @@ bool PrefsFile::WriteAtomically(std::string& error) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         error = "cannot create " + temp.string() + ": " + ErrnoText(errno);
-        return false;
+        return Written::kNo;
     }
 
     int err = 0;
@@ -307,13 +330,13 @@ bool PrefsFile::WriteAtomically(std::string& error) {
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return Written::kNo;
     }
     if (!SyncFolder(folder_, err)) {
         error = "cannot sync " + folder_.string() + ": " + ErrnoText(err);
-        return false;
+        return Written::kNotSynced;
     }
-    return true;
+    return Written::kDurably;
 }
 
 void PrefsFile::SafeWarn(const std::string& line) const {

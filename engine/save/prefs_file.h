@@ -48,9 +48,13 @@ class PrefsFile : public fd::Preferences {
     std::filesystem::path FilePath() const { return folder_ / kFileName; }
 
   private:
+    // Whether a write put the new file in place, and whether the folder's entry is on disk too.
+    enum class Written { kNo, kNotSynced, kDurably };
+
     void Load();
+    void CheckWritable();
     bool KeepCorruptAside(std::string& error);
-    bool WriteAtomically(std::string& error);
+    Written WriteAtomically(std::string& error);
     void SafeWarn(const std::string& line) const;
 
     std::filesystem::path folder_;

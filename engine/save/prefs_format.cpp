@@ -14,6 +14,16 @@ std::string Quoted(const std::string& key) {
     return json(key).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// A short view of a value for a warning. Lists and objects are named, not printed: printing
+// recurses once per level, and a file nested deep enough would take the game down.
+std::string Shown(const json& value) {
+    if (value.is_array()) return "a list";
+    if (value.is_object()) return "an object";
+    std::string shown = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    return shown;
+}
+
 }  // namespace
 
 std::string OneLine(std::string text) {
@@ -60,11 +70,7 @@ PrefsEntries ParsePrefs(const std::string& text, std::string& problem) {
             entries[key] = static_cast<std::int32_t>(number);
             continue;
         }
-        if (bad++ == 0) {
-            std::string shown = value.dump(-1, ' ', false, json::error_handler_t::replace);
-            if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-            firstBad = Quoted(key) + ": " + shown;
-        }
+        if (bad++ == 0) firstBad = Quoted(key) + ": " + Shown(value);
     }
     if (bad == 1) {
         problem = "a value is not a 32-bit integer (" + firstBad + ")";

@@ -34,6 +34,20 @@ json ToJson(const SharedValue& v) {
         v);
 }
 
+// Log lines may hold bytes that are not UTF-8 (a save folder's name); JSON gets U+FFFD for them.
+std::string Dump(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Commands that take no argument; a word after one is a mistake, not something to ignore.
+bool TakesNoArgument(const std::string& cmd) {
+    static const char* const kBare[] = {"quit", "taps",     "state",  "prefs", "scene", "shown",
+                                        "log",  "triggers", "sounds", "ads",   "urls"};
+    for (const char* c : kBare)
+        if (cmd == c) return true;
+    return false;
+}
+
 std::string FormatNumber(float v) {
     std::ostringstream s;
     s << v;
@@ -76,6 +90,7 @@ std::string Driver::Execute(const std::string& input) {
     std::string line = Trim(input);
     std::string cmd = line.substr(0, line.find(' '));
     std::string rest = cmd.size() < line.size() ? Trim(line.substr(cmd.size())) : "";
+    if (TakesNoArgument(cmd) && !rest.empty()) return Error(cmd + " takes no argument");
     if (cmd == "quit") {
         finished_ = true;
         return "ok";
@@ -98,11 +113,11 @@ std::string Driver::Execute(const std::string& input) {
     if (cmd == "rect") return Rect(rest);
     if (cmd == "frame") return FrameOf(rest);
     if (cmd == "click") return Click(rest);
-    if (cmd == "log") return json(engine_.TakeLog()).dump();
-    if (cmd == "triggers") return json(engine_.TakeTriggers()).dump();
-    if (cmd == "sounds") return json(engine_.TakeSounds()).dump();
+    if (cmd == "log") return Dump(engine_.TakeLog());
+    if (cmd == "triggers") return Dump(engine_.TakeTriggers());
+    if (cmd == "sounds") return Dump(engine_.TakeSounds());
     if (cmd == "ads") return Ads();
-    if (cmd == "urls") return json(engine_.TakeUrls()).dump();
+    if (cmd == "urls") return Dump(engine_.TakeUrls());
     return Error("unknown command: " + cmd);
 }
 
@@ -148,7 +163,7 @@ std::string Driver::Taps() {
     json out = json::array();
     for (engine::Object* obj : engine_.Current().InTreeOrder())
         if (Tappable(*obj)) out.push_back(TapName(*obj));
-    return out.dump();
+    return Dump(out);
 }
 
 std::string Driver::Wait(const std::string& rest) {
@@ -168,21 +183,21 @@ std::string Driver::State() {
         for (const auto& f : type->SharedFields()) fields[f.name] = ToJson(f.get());
         out[type->TypeName()] = fields;
     }
-    return out.dump();
+    return Dump(out);
 }
 
 std::string Driver::Prefs() {
     json out = json::object();
     if (hooks_.readSaveFile)
         for (const auto& [k, v] : hooks_.readSaveFile()) out[k] = v;
-    return out.dump();
+    return Dump(out);
 }
 
 std::string Driver::Shown() {
     json out = json::array();
     for (engine::Object* obj : engine_.Current().InTreeOrder())
         if (obj->ActiveInHierarchy()) out.push_back(obj->Path());
-    return out.dump();
+    return Dump(out);
 }
 
 std::string Driver::Rect(const std::string& rest) {
@@ -223,7 +238,7 @@ std::string Driver::Click(const std::string& rest) {
 std::string Driver::Ads() {
     json out = {{"banner", hooks_.bannerState ? hooks_.bannerState() : "none"},
                 {"video", hooks_.videoState ? hooks_.videoState() : "idle"}};
-    return out.dump();
+    return Dump(out);
 }
 
 }  // namespace fd::headless

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -49,6 +50,14 @@ std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool label
     painter.Clear();
     painter.Paint(list, labels);
     return list.items.size();
+}
+
+// The game's step of one frame: the engine's frame, then its sounds to `play` (or dropped).
+void StepGame(const WindowSetup& s, double dt,
+              const std::function<void(const engine::SoundDef&)>& play) {
+    s.engine.Frame(dt);
+    for (const auto& e : s.engine.TakeSoundEvents())
+        if (e.sound && play) play(*e.sound);
 }
 
 // A software renderer drawing into a plain surface: needs neither a display nor a GPU.
@@ -110,10 +119,8 @@ int RunScreenshot(const WindowSetup& s) {
         std::cout << std::flush;
     }
     const auto frames = static_cast<long>(std::llround(s.after / headless::Driver::kFrameSeconds));
-    for (long i = 0; i < frames && !s.engine.HasQuit(); ++i) {
-        s.engine.Frame(headless::Driver::kFrameSeconds);
-        s.engine.TakeSoundEvents();
-    }
+    for (long i = 0; i < frames && !s.engine.HasQuit(); ++i)
+        StepGame(s, headless::Driver::kFrameSeconds, nullptr);
     DrawFrame(off.Paint(), s, true);
     SDL_RenderFlush(off.Renderer());
     if (IMG_SavePNG(off.Surface(), s.screenshot.c_str()) != 0) {
@@ -231,9 +238,7 @@ class Window {
             if (!running_) break;
             const double dt = std::min(static_cast<double>(start - last) / ticks, kMaxStep);
             last = start;
-            s_.engine.Frame(dt);
-            for (const auto& e : s_.engine.TakeSoundEvents())
-                if (e.sound) audio_.Play(*e.sound);
+            StepGame(s_, dt, [this](const engine::SoundDef& sound) { audio_.Play(sound); });
             if (s_.engine.HasQuit()) break;
             Draw();
             Pace(start, ticks);
@@ -326,6 +331,27 @@ void DrawFrame(Painter& painter, const WindowSetup& s, bool labels) {
         painter.PaintBanner(bar->w, bar->h, bar->top);
     if (s.video.Playing()) painter.PaintVideo(s.video.SecondsLeft());
     painter.Finish();
+}
+
+struct OffscreenFrames::Picture {
+    explicit Picture(Size size) : off(size) {}
+    Offscreen off;
+};
+
+OffscreenFrames::OffscreenFrames(const WindowSetup& setup)
+    : setup_(setup), picture_(std::make_unique<Picture>(ParseSize(setup.size))) {}
+
+OffscreenFrames::~OffscreenFrames() = default;
+
+bool OffscreenFrames::Ok() const {
+    return picture_->off.Ok();
+}
+
+void OffscreenFrames::Frame(double dt, bool paint) {
+    StepGame(setup_, dt, nullptr);
+    if (!paint) return;
+    DrawFrame(picture_->off.Paint(), setup_, true);
+    SDL_RenderFlush(picture_->off.Renderer());
 }
 
 int Run(const WindowSetup& setup) {

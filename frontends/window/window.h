@@ -3,6 +3,7 @@
 // a script and some seconds of game time; or a timing of the drawing.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/ads/sim_ads.h"
@@ -28,6 +29,25 @@ class Painter;
 // Paints one frame as the window shows it: the game, its tap labels when `labels` is set, the
 // simulated ads over them.
 void DrawFrame(Painter& painter, const WindowSetup& setup, bool labels);
+
+// The window's frames drawn off screen into a picture of `setup.size`, as the window's loop
+// runs them (the game's step, its sounds taken, the picture painted), for tests of long plays.
+class OffscreenFrames {
+  public:
+    explicit OffscreenFrames(const WindowSetup& setup);
+    ~OffscreenFrames();
+    OffscreenFrames(const OffscreenFrames&) = delete;
+    OffscreenFrames& operator=(const OffscreenFrames&) = delete;
+
+    bool Ok() const;
+    // One frame of dt seconds; `paint` false skips its picture, as a frame the screen drops.
+    void Frame(double dt, bool paint = true);
+
+  private:
+    struct Picture;
+    const WindowSetup& setup_;
+    std::unique_ptr<Picture> picture_;
+};
 
 // Runs the chosen mode to its end and returns the exit code.
 int Run(const WindowSetup& setup);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -242,10 +243,19 @@ TEST_F(EngineTest, StripShowsTheCellItsLocalPositionNames) {
     EXPECT_TRUE(item.clipped);
 }
 
+// A chain of children `levels` deep below area A, each named L<n>.
+std::string NestedChildren(int levels) {
+    std::string text = R"({"name":"A")";
+    for (int i = 1; i <= levels; ++i)
+        text += R"(,"children":[{"name":"L)" + std::to_string(i) + '"';
+    for (int i = 1; i <= levels; ++i) text += "}]";
+    return text + "}";
+}
+
 // Each broken file must be named in the message together with the object and the problem.
 TEST(ContentErrors, NameFileObjectAndProblem) {
     struct Case {
-        const char* area;
+        std::string area;
         const char* expect;
     };
     const Case cases[] = {
@@ -271,6 +281,32 @@ TEST(ContentErrors, NameFileObjectAndProblem) {
          "A/X: layer must be a whole number from 0 to 9"},
         {R"({"name":"A","children":[{"name":"X"},{"name":"Y","shapes":{"like":"X"}}]})",
          "A/Y: like must name an object with shapes of its own: A/X"},
+        // Values of the wrong kind, however they are reached.
+        {R"({"name":"A","children":[{"name":"X","shapes":[{"text":"t","bold":6}]}]})",
+         "A/X: bold must be true or false"},
+        {R"({"name":"A","children":[{"name":"T","tap":{"call":"ProbeScript.Hit","arg":1,"on":"Y"}},{"name":"Y","components":[{"type":5}]}]})",
+         "A/T: tap target A/Y has no ProbeScript"},
+        {R"({"name":"A","children":[{"name":"Y","components":[{"type":5}]}]})",
+         "A/Y: type must be a text"},
+        // Numbers out of any sane range.
+        {R"({"name":"A","children":[{"name":"X","rect":[0,0,1e400,1]}]})", "-: not valid JSON"},
+        {R"({"name":"A","children":[{"name":"X","rect":[0,0,1e39,1]}]})",
+         "A/X: rect must lie from -100000 to 100000"},
+        {R"({"name":"A","children":[{"name":"X","opacity":5}]})",
+         "A/X: opacity must lie from 0 to 1"},
+        {R"({"name":"A","children":[{"name":"X","rect":[0,0,10,10],"strip":{"cells":[{"at":[1e10,0]}]}}]})",
+         "A/X: a strip cell's column must be a whole number from 0 to 1000"},
+        {R"({"name":"A","children":[{"name":"X","scale":0}]})",
+         "A/X: scale must lie from 0.01 to 100"},
+        {R"({"name":"A","children":[{"name":"X","layer":4294967297}]})",
+         "A/X: layer must be a whole number from 0 to 9"},
+        {R"({"name":"A","components":[{"type":"ProbeScript"}],"children":[{"name":"X","tap":{"call":"ProbeScript.Hit","arg":4294967297}}]})",
+         "A/X: ProbeScript.Hit's argument must be a whole number"},
+        {R"({"name":"A","children":[{"name":"X","animator":{"clips":[{"name":"C","keys":[{"t":0,"fade":"X","to":2}]}]}}]})",
+         "A/X clip C: to must lie from 0 to 1"},
+        // Deep trees end in an error at the first level too deep, not in a crash.
+        {NestedChildren(7000), "A/L65: objects nest more than 64 levels deep"},
+        {NestedChildren(100000), "A/L65: objects nest more than 64 levels deep"},
     };
     const fd::test::TempFolder scratch("fd_content_errors");
     const fs::path& dir = scratch.path();
@@ -282,11 +318,65 @@ TEST(ContentErrors, NameFileObjectAndProblem) {
         std::ofstream(dir / "S" / "a.json") << c.area;
         try {
             engine::LoadScene(dir, "S", registry);
-            ADD_FAILURE() << "no error for " << c.area;
+            ADD_FAILURE() << "no error for " << c.area.substr(0, 200);
         } catch (const engine::ContentError& e) {
             std::string msg = e.what();
             EXPECT_NE(msg.find((dir / "S" / "a.json").string()), std::string::npos) << msg;
             EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+        }
+    }
+}
+
+// A fresh folder of the test's own, removed at the end.
+struct UniqueDir {
+    UniqueDir() {
+        std::string pattern = (fs::path(::testing::TempDir()) / "fd_content_XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        path = pattern;
+    }
+    ~UniqueDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+TEST(ContentErrors, TheDeepestAllowedTreeLoads) {
+    UniqueDir unique;
+    const fs::path& dir = unique.path;
+    fs::create_directories(dir / "S");
+    std::ofstream(dir / "S" / "scene.json") << R"({"areas":["a.json"]})";
+    std::ofstream(dir / "S" / "a.json") << NestedChildren(engine::kMaxDepth);
+    engine::ComponentRegistry registry{{&ProbeScript::Type()}};
+    EXPECT_NO_THROW(engine::LoadScene(dir, "S", registry));
+}
+
+// The scene's list of area files: each entry must name a plain file beside scene.json.
+TEST(ContentErrors, AreaEntriesMustNameFiles) {
+    struct Case {
+        const char* entry;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {R"("")", "an area file has no name"},
+        {R"(".")", "is not a file"},
+        {R"("Folder")", "Folder: -: is not a file"},
+        {R"("Missing.json")", "Missing.json: -: no such file"},
+        {R"("../a.json")", "area files lie beside scene.json"},
+        {"5", "area file must be a text"},
+    };
+    UniqueDir unique;
+    const fs::path& dir = unique.path;
+    engine::ComponentRegistry registry{{&ProbeScript::Type()}};
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "S" / "Folder");
+        std::ofstream(dir / "S" / "scene.json") << R"({"areas":[)" << c.entry << "]}";
+        try {
+            engine::LoadScene(dir, "S", registry);
+            ADD_FAILURE() << "no error for " << c.entry;
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
         }
     }
 }

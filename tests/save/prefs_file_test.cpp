@@ -170,22 +170,32 @@ TEST_P(PrefsFileCorrupt, IsKeptAsideAndTheGameStartsFromWhatCouldBeRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsFileCorrupt,
-    testing::Values(CorruptCase{"NotJson", "not json at all", {}}, CorruptCase{"Empty", "", {}},
-                    CorruptCase{"Truncated", "{\n  \"A\": 1,\n  \"B\"", {}},
-                    CorruptCase{"TrailingGarbage", "{\"A\": 1} {", {}},
-                    CorruptCase{"Array", "[1, 2, 3]", {}}, CorruptCase{"Number", "42", {}},
-                    CorruptCase{"StringValue", R"({"A": "1"})", {}},
-                    CorruptCase{"FloatValue", R"({"A": 1.0})", {}},
-                    CorruptCase{"ExponentValue", R"({"A": 1e3})", {}},
-                    CorruptCase{"BoolValue", R"({"A": true})", {}},
-                    CorruptCase{"AboveRange", R"({"A": 2147483648})", {}},
-                    CorruptCase{"BelowRange", R"({"A": -2147483649})", {}},
-                    CorruptCase{"HugeValue", R"({"A": 123456789012345678901234567890})", {}},
-                    CorruptCase{
-                        "Mixed",
-                        R"({"Good": 3, "Float": 2.5, "Text": "x", "Big": 99999999999, "Null": null,
+    testing::Values(
+        CorruptCase{"NotJson", "not json at all", {}}, CorruptCase{"Empty", "", {}},
+        CorruptCase{"Truncated", "{\n  \"A\": 1,\n  \"B\"", {}},
+        CorruptCase{"TrailingGarbage", "{\"A\": 1} {", {}}, CorruptCase{"Array", "[1, 2, 3]", {}},
+        CorruptCase{"Number", "42", {}}, CorruptCase{"StringValue", R"({"A": "1"})", {}},
+        CorruptCase{"FloatValue", R"({"A": 1.0})", {}},
+        CorruptCase{"ExponentValue", R"({"A": 1e3})", {}},
+        CorruptCase{"BoolValue", R"({"A": true})", {}},
+        CorruptCase{"AboveRange", R"({"A": 2147483648})", {}},
+        CorruptCase{"BelowRange", R"({"A": -2147483649})", {}},
+        CorruptCase{"HugeValue", R"({"A": 123456789012345678901234567890})", {}},
+        CorruptCase{"Int64Value", R"({"A": 9223372036854775807, "B": 2})", {{"B", 2}}},
+        CorruptCase{"StringDocument", R"("prefs")", {}}, CorruptCase{"FloatDocument", "2.5", {}},
+        CorruptCase{"NumberTooLargeForADouble", R"({"A": 1e400})", {}},
+        // Nested deep enough to overflow the stack of anything that recurses per level: the
+        // 130 KB file of the field report, and one deeper than any stack.
+        CorruptCase{"Nested65000Deep",
+                    R"({"B": 1, "A": )" + std::string(65000, '[') + std::string(65000, ']') + "}",
+                    {{"B", 1}}},
+        CorruptCase{"Nested400000Deep",
+                    R"({"B": 1, "A": )" + std::string(400000, '[') + std::string(400000, ']') + "}",
+                    {{"B", 1}}},
+        CorruptCase{"Mixed",
+                    R"({"Good": 3, "Float": 2.5, "Text": "x", "Big": 99999999999, "Null": null,
                         "Nested": {"B": 1}, "List": [1], "Low": -2147483648, "High": 2147483647})",
-                        {{"Good", 3}, {"Low", kMin}, {"High", kMax}}}),
+                    {{"Good", 3}, {"Low", kMin}, {"High", kMax}}}),
     [](const testing::TestParamInfo<CorruptCase>& p) { return std::string(p.param.name); });
 
 std::string UtcStampAt(std::time_t t) {

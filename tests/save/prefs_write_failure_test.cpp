@@ -181,6 +181,42 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] { return std::make_unique<FolderReplacedByFile>(); }}),
     [](const testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
 
+class PrefsFileUnusableFolder : public testing::TestWithParam<FailureCase> {};
+
+// A folder where nothing can be saved is said once, when the game starts; the flushes that
+// fail after it add nothing, and the old save stays as it was.
+TEST_P(PrefsFileUnusableFolder, IsReportedOnceAtTheStart) {
+    TempFolder dir;
+    const fs::path folder = dir.path() / "save";
+    fs::create_directories(folder);
+    const std::string previous = "{\n  \"Old\": 7\n}\n";
+    WriteBytes(folder / "prefs.json", previous);
+
+    auto breaker = GetParam().make();
+    if (std::string why = breaker->Break(folder); !why.empty()) GTEST_SKIP() << why;
+    std::vector<std::string> warnings;
+    {
+        PrefsFile prefs(folder, [&](const std::string& line) { warnings.push_back(line); });
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], testing::HasSubstr("cannot save in " + folder.string()));
+        prefs.SetInt("Fresh", 5);
+        prefs.Flush();
+        prefs.Flush();
+    }
+    breaker->Repair(folder);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(ReadBytes(folder / "prefs.json"), previous);
+    EXPECT_THAT(TempFiles(folder), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PrefsFileUnusableFolder,
+    testing::Values(FailureCase{"ReadOnlyFolder",
+                                [] { return std::make_unique<ReadOnlyFolder>(); }},
+                    FailureCase{"FolderReplacedByFile",
+                                [] { return std::make_unique<FolderReplacedByFile>(); }}),
+    [](const testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
+
 // An unreadable save in a folder where it cannot be renamed stays where it is: no write may
 // replace it before it has been kept aside.
 TEST(PrefsFileWriteFailure, UnreadableSaveIsNotReplacedUntilKeptAside) {

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Fuzzes the content loader (one area file; a whole scene), the save-file reader and the
+# driver's command reader with clang's libFuzzer, in the checked build (build-check/).
+#
+#   tools/fuzz.sh            every target for 3 s: what ./test runs
+#   tools/fuzz.sh 1800 4     every target for 1800 s in 4 processes: the long run
+#   FD_FUZZ_TARGETS="save driver" tools/fuzz.sh ...   only those targets
+#
+# Each corpus (build-check/corpus/<target>) starts from the real content and saves and from
+# fuzz/seeds/, and keeps what the runs found. The inputs in fuzz/regressions/<target>/ (crashes
+# found earlier) are run first. A crash leaves its input in build-check/crashes/ and fails.
+# The checked build's ctest runs each target this way as a test of its own (--no-build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${FD_FUZZ_BUILD:-build-check}
+if [ "${1:-}" = "--no-build" ]; then
+  shift
+else
+  tools/checked-build.sh "$build"
+fi
+seconds=${1:-3}
+jobs=${2:-1}
+[ -x "$build/fuzz/fuzz_save" ] || exit 0  # no clang: checked-build.sh said so
+build=$(realpath "$build")
+targets=${FD_FUZZ_TARGETS:-area scene save driver}
+
+# ./test's short runs start each time from the seeds alone (FD_FUZZ_FRESH=1, in corpus-fresh/),
+# so that a corpus grown by long runs does not make them long too.
+corpora=$build/corpus
+if [ "${FD_FUZZ_FRESH:-0}" = 1 ]; then
+  corpora=$build/corpus-fresh
+  for target in $targets; do rm -rf "${corpora:?}/$target"; done
+fi
+
+# The seeds of each target: every content file; every scene as scene.json and its areas joined
+# by NUL bytes; the sample saves and driver sessions.
+seed() {
+  local target=$1 corpus=$corpora/$1
+  mkdir -p "$corpus" "$build/crashes"
+  case $target in
+    save | driver) cp fuzz/seeds/$target/* "$corpus/" ;;
+    area | scene)
+      local n=0 index dir area
+      for index in content/*/scene.json tests/data/*/*/*/scene.json; do
+        dir=$(dirname "$index")
+        n=$((n + 1))
+        local joined=$build/seed-$$-$n.tmp
+        : >"$joined"
+        for area in $(grep -o '"[^"]*\.json"' "$index" | tr -d '"'); do
+          if [ "$target" = area ]; then
+            cp "$dir/$area" "$corpus/seed-$n-$area"
+          else
+            printf '\0' >>"$joined"
+            cat "$dir/$area" >>"$joined"
+          fi
+        done
+        [ "$target" = scene ] && cat "$index" "$joined" >"$corpus/seed-$n"
+        rm -f "$joined"
+      done
+      ;;
+  esac
+}
+for target in $targets; do seed "$target"; done
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+failed=0
+root=$PWD
+for target in $targets; do
+  bin=$build/fuzz/fuzz_$target
+  dict=()
+  case $target in
+    area | scene) dict=(-dict=fuzz/json.dict) ;;
+    driver) dict=(-dict=fuzz/driver.dict) ;;
+  esac
+  regressions=(fuzz/regressions/$target/*)
+  if [ -e "${regressions[0]}" ]; then
+    if ! "$bin" -runs=1 "${regressions[@]}" >"$build/fuzz-$target-regressions-$$.log" 2>&1; then
+      echo "fuzz_$target: a regression input fails again; see $build/fuzz-$target-regressions-$$.log" >&2
+      failed=1
+      continue
+    fi
+  fi
+  # Parallel jobs write their logs into the folder they run in (the main log repeats them): one
+  # folder per run.
+  run=$build/fuzz-runs/$target-$(date -u +%Y%m%dT%H%M%S)-$$
+  mkdir -p "$run"
+  log=$run/fuzz.log
+  status=0
+  (cd "$run" &&
+    "$bin" "${dict[@]/-dict=/-dict=$root/}" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -max_len=1048576 -jobs="$jobs" -workers="$jobs" -print_final_stats=1 \
+      -artifact_prefix="$build/crashes/$target-" "$corpora/$target" \
+      >"$log" 2>&1) || status=$?
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{s += $2} END {print s + 0}')
+  rm -f "$build/fuzz-$target-regressions-$$.log"
+  if [ $status -ne 0 ]; then
+    echo "fuzz_$target: CRASH after $runs runs; input in $build/crashes/, log $log" >&2
+    failed=1
+  else
+    echo "fuzz_$target: $runs runs in ${seconds} s x $jobs, crashes: 0" >&2
+    rm -rf "$run"
+  fi
+done
+exit $failed
