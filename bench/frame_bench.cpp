@@ -8,10 +8,10 @@
 #include <unordered_set>
 
 #include "bench/game_setup.h"
-#include "bench/walkthrough_player.h"
 #include "frontends/window/letterbox.h"
 #include "frontends/window/painter.h"
 #include "frontends/window/window.h"
+#include "tests/walkthrough/walkthrough_play.h"
 
 namespace fd::bench {
 namespace {
@@ -92,7 +92,7 @@ void WalkthroughFrames(benchmark::State& state, bool byHand) {
         std::vector<double> views;
         double worst = 0;
         std::string worstAt;
-        WalkthroughPlayer* playing = nullptr;
+        fd::test::WalkthroughPlay* playing = nullptr;
         auto look = [&](const std::string& command) {
             const std::string answer = game.Ask(command);
             if (!seen.insert(ViewKey(game)).second) return answer;
@@ -103,10 +103,10 @@ void WalkthroughFrames(benchmark::State& state, bool byHand) {
                     off.Time([&](window::Painter& p) { window::DrawFrame(p, setup, true); }));
             const double ms = Median(times);
             views.push_back(ms);
-            if (ms > worst) worst = ms, worstAt = playing->Line() + " after `" + command + "`";
+            if (ms > worst) worst = ms, worstAt = playing->Where() + " after `" + command + "`";
             return answer;
         };
-        WalkthroughPlayer player(look, /*frameByFrame=*/true);
+        fd::test::WalkthroughPlay player(look, {}, /*frameByFrame=*/true);
         playing = &player;
         const std::string error = player.Play();
         if (!error.empty()) return state.SkipWithError(error.c_str());

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "bench/game_setup.h"
-#include "bench/walkthrough_player.h"
+#include "tests/walkthrough/walkthrough_play.h"
 
 namespace fd::bench {
 namespace {
@@ -22,7 +22,7 @@ void LoadEveryScene(benchmark::State& state) {
 std::string FinishedSave() {
     static const std::string text = [] {
         Game game("TitleScene", LoadAllScenes());
-        WalkthroughPlayer player([&game](const std::string& c) { return game.Ask(c); });
+        fd::test::WalkthroughPlay player([&game](const std::string& c) { return game.Ask(c); });
         if (!player.Play().empty()) return std::string();
         std::ifstream in(game.SaveFolder() / engine::PrefsFile::kFileName);
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -4,7 +4,7 @@
 
 #include "bench/game_setup.h"
 #include "bench/process.h"
-#include "bench/walkthrough_player.h"
+#include "tests/walkthrough/walkthrough_play.h"
 
 namespace fd::bench {
 namespace {
@@ -15,7 +15,7 @@ void HeadlessWalkthrough(benchmark::State& state) {
         TempFolder save;
         DriverProcess game(
             {Binary(), "--headless", "--ads", "no-fill", "--save-dir", save.Path().string()});
-        WalkthroughPlayer player([&game](const std::string& c) { return game.Ask(c); });
+        fd::test::WalkthroughPlay player([&game](const std::string& c) { return game.Ask(c); });
         const std::string error = player.Play();
         peak = std::max(peak, game.PeakKb());
         game.Quit();
@@ -41,7 +41,7 @@ void InProcessWalkthrough(benchmark::State& state) {
     const auto scenes = LoadAllScenes();
     for (auto _ : state) {
         Game game("TitleScene", scenes);
-        WalkthroughPlayer player([&game](const std::string& c) { return game.Ask(c); });
+        fd::test::WalkthroughPlay player([&game](const std::string& c) { return game.Ask(c); });
         const std::string error = player.Play();
         if (!error.empty()) return state.SkipWithError(error.c_str());
     }

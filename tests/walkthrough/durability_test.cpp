@@ -108,7 +108,7 @@ TEST(WalkthroughDurability, AKillAtAnyMomentLeavesASaveTheGameReallyPassedThroug
     fs::create_directories(reference);
     fd::test::Player player(reference, kOptions, /*restartEachVisit=*/false);
     player.Record(&commands, [&] { passed.insert(SavedState(player.SaveDir())); });
-    player.Play(fd::test::ReadScript());
+    player.Play();
     ASSERT_FALSE(::testing::Test::HasFailure()) << "the walkthrough itself failed";
     ASSERT_GT(passed.size(), 40u) << "too few save states to tell kills apart";
 

@@ -13,7 +13,6 @@
 namespace {
 
 using fd::test::Player;
-using fd::test::ReadScript;
 
 class Walkthrough : public ::testing::Test {
   protected:
@@ -27,12 +26,12 @@ class Walkthrough : public ::testing::Test {
 
 TEST_F(Walkthrough, ANewGameIsPlayedToTheEndingInOneRun) {
     Player player(dir_.path(), {"--ads", "no-fill"}, /*restartEachVisit=*/false);
-    player.Play(ReadScript());
+    player.Play();
 }
 
 TEST_F(Walkthrough, TheSameGameComesBackAfterARestartAtEveryRoomVisit) {
     Player player(dir_.path(), {"--ads", "ok", "--video-seconds", "1"}, /*restartEachVisit=*/true);
-    player.Play(ReadScript());
+    player.Play();
 }
 
 }  // namespace
