@@ -12,6 +12,7 @@
 
 #include "app/options.h"
 #include "engine/ads/sim_ads.h"
+#include "engine/content/compact.h"
 #include "engine/content/content.h"
 #include "engine/runtime/engine.h"
 #include "engine/save/prefs_file.h"
@@ -42,20 +43,24 @@ void OpenWithSystem(const std::string& url) {
     }
 }
 
+fs::path BesideExecutable(const char* name) {
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path() / name;
+}
+
+// The compact form of the scenes beside the executable is used for every scene whose files are
+// those it was written from; any other scene is loaded from its JSON.
 std::map<std::string, engine::SceneDef> LoadContent(const fs::path& dir,
                                                     const engine::ComponentRegistry& registry) {
-    std::map<std::string, engine::SceneDef> scenes;
-    for (const auto& name : engine::SceneNames(dir))
-        scenes.emplace(name, engine::LoadScene(dir, name, registry));
-    return scenes;
+    return engine::LoadScenesCompactFirst(
+        dir, engine::ReadCompactFile(BesideExecutable(FD_COMPACT_NAME)), registry);
 }
 
 #ifdef FD_HAVE_WINDOW
 // The window lives in a module beside the executable, loaded only now: the headless driver
 // never loads SDL and its libraries.
 int RunWindow(const window::WindowSetup& setup) {
-    std::error_code ec;
-    const fs::path module = fs::read_symlink("/proc/self/exe", ec).parent_path() / FD_WINDOW_MODULE;
+    const fs::path module = BesideExecutable(FD_WINDOW_MODULE);
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         std::cerr << "fourdoors: cannot load the window (" << dlerror() << "); use --headless\n";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/ads/sim_ads.h"
+#include "engine/content/compact.h"
 #include "engine/content/content.h"
 #include "engine/runtime/engine.h"
 #include "engine/save/prefs_file.h"
@@ -31,6 +32,16 @@ inline std::map<std::string, engine::SceneDef> LoadAllScenes() {
     for (const auto& name : engine::SceneNames(kContent))
         scenes.emplace(name, engine::LoadScene(kContent, name, Registry()));
     return scenes;
+}
+
+// The scenes as a start loads them: from the build's compact form while content/ is unchanged.
+inline const std::string& CompactScenes() {
+    static const std::string bytes = engine::ReadCompactFile(FD_COMPACT_CONTENT);
+    return bytes;
+}
+
+inline std::map<std::string, engine::SceneDef> StartScenes() {
+    return engine::LoadScenesCompactFirst(kContent, CompactScenes(), Registry());
 }
 
 // A fresh folder under $TMPDIR (or /tmp), removed with the object.

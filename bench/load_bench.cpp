@@ -14,6 +14,15 @@ void LoadMainScene(benchmark::State& state) {
         benchmark::DoNotOptimize(engine::LoadScene(kContent, "MainScene", Registry()));
 }
 
+// The main scene from the build's compact form, its files' hashes checked, as a start loads it.
+void LoadMainSceneCompact(benchmark::State& state) {
+    if (!engine::ReadCompactScene(CompactScenes(), kContent, "MainScene", Registry()))
+        return state.SkipWithError("no compact form of content/ matches it");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::ReadCompactScene(
+            engine::ReadCompactFile(FD_COMPACT_CONTENT), kContent, "MainScene", Registry()));
+}
+
 void LoadEveryScene(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(LoadAllScenes());
 }
@@ -30,8 +39,8 @@ std::string FinishedSave() {
     return text;
 }
 
-// What a start does in process: every scene read and validated, the save read, the main scene
-// built and its creation steps run (which restore the game from the save).
+// What a start does in process: every scene read (from the compact form), the save read, the main
+// scene built and its creation steps run (which restore the game from the save).
 void LoadAndRestore(benchmark::State& state) {
     const std::string save = FinishedSave();
     if (save.empty()) return state.SkipWithError("the walkthrough did not play");
@@ -40,7 +49,7 @@ void LoadAndRestore(benchmark::State& state) {
     for (auto _ : state) {
         game::ResetAllSharedState();
         engine::PrefsFile prefs(folder.Path(), [](const std::string&) {});
-        engine::Engine engine(Registry(), LoadAllScenes(), prefs);
+        engine::Engine engine(Registry(), StartScenes(), prefs);
         engine.Start("MainScene");
         benchmark::DoNotOptimize(engine.Current().InTreeOrder().size());
     }
@@ -48,6 +57,7 @@ void LoadAndRestore(benchmark::State& state) {
 }
 
 BENCHMARK(LoadMainScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadMainSceneCompact)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadEveryScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadAndRestore)->Unit(benchmark::kMillisecond);
 

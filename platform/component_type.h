@@ -26,6 +26,7 @@ struct OpArg {
     int i = 0;
     bool b = false;
     std::string text;
+    bool operator==(const OpArg&) const = default;
 };
 
 struct Operation {

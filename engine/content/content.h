@@ -35,6 +35,7 @@ struct Color {
 
 struct Point {
     float x = 0, y = 0;
+    bool operator==(const Point&) const = default;
 };
 
 struct Shape {
@@ -50,6 +51,7 @@ struct Shape {
     float size = 48;  // text size
     int align = 0;    // text: -1 left of x, 0 centred on x, 1 right of x
     bool bold = false;
+    bool operator==(const Shape&) const = default;
 };
 
 struct SoundDef {
@@ -58,6 +60,7 @@ struct SoundDef {
     std::string wave = "sine";  // sine, square, triangle, noise
     float volume = 0.5f;
     float Length() const { return noteSeconds * static_cast<float>(notes.size()); }
+    bool operator==(const SoundDef&) const = default;
 };
 
 struct KeyDef {
@@ -70,6 +73,7 @@ struct KeyDef {
     Vec3 fromPos, toPos;
     std::string op;  // event: the operation called on the controller's object's components
     OpArg arg;
+    bool operator==(const KeyDef&) const = default;
 };
 
 struct ClipDef {
@@ -78,11 +82,13 @@ struct ClipDef {
     std::vector<std::string> triggers;
     std::vector<std::string> states;
     std::vector<KeyDef> keys;  // sorted by time
+    bool operator==(const ClipDef&) const = default;
 };
 
 struct AnimatorDef {
     std::vector<ClipDef> clips;
     std::string defaultClip;  // started from time 0 whenever the object becomes shown
+    bool operator==(const AnimatorDef&) const = default;
 };
 
 struct TapDef {
@@ -93,21 +99,25 @@ struct TapDef {
     std::string argText;               // the argument as the driver compares it
     std::string target;                // Call: resolved path of the object holding the component
     std::vector<std::string> objects;  // Show / Hide: resolved paths
+    bool operator==(const TapDef&) const = default;
 };
 
 struct FieldValue {
     std::vector<std::string> objects;  // resolved paths (one for single references)
     std::vector<SoundDef> sounds;      // sound clip lists
+    bool operator==(const FieldValue&) const = default;
 };
 
 struct ComponentDef {
     std::string type;
     std::map<std::string, FieldValue> fields;
+    bool operator==(const ComponentDef&) const = default;
 };
 
 struct StripCell {
     int col = 0, row = 0;
     std::vector<Shape> shapes;
+    bool operator==(const StripCell&) const = default;
 };
 
 // A sheet of cells seen through the object's rectangle. The UI rectangle's local position
@@ -115,6 +125,7 @@ struct StripCell {
 struct StripDef {
     float cellW = 110, cellH = 110;
     std::vector<StripCell> cells;
+    bool operator==(const StripDef&) const = default;
 };
 
 struct ObjectDef {
@@ -141,11 +152,13 @@ struct ObjectDef {
     std::optional<AnimatorDef> animator;
     std::vector<ComponentDef> components;
     std::vector<ObjectDef> children;
+    bool operator==(const ObjectDef&) const = default;
 };
 
 struct SceneDef {
     std::string name;
     std::vector<ObjectDef> areas;
+    bool operator==(const SceneDef&) const = default;
 };
 
 class ContentError : public std::runtime_error {
