@@ -1,5 +1,6 @@
 #include "engine/content/compact.h"
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -16,23 +17,62 @@ constexpr char kMagic[8] = {'F', 'D', 'S', 'C', 'E', 'N', 'E', '1'};
 
 // A fast 64-bit hash, four lanes of eight bytes at a time. It tells a changed or damaged file
 // from the one the compact form was written from; it is no defence against a crafted one.
+// Bytes come in pieces whose sizes are multiples of kBlock, but for the last.
+class Hasher {
+  public:
+    static constexpr std::size_t kBlock = 32;
+    void Add(std::string_view bytes) {
+        const char* p = bytes.data();
+        const std::size_t n = bytes.size();
+        std::size_t i = 0;
+        for (; i + kBlock <= n; i += kBlock)
+            for (int k = 0; k < 4; ++k) {
+                std::uint64_t w;
+                std::memcpy(&w, p + i + 8 * k, 8);
+                lane_[k] = (lane_[k] ^ w) * kMul;
+                lane_[k] ^= lane_[k] >> 31;
+            }
+        tail_.append(p + i, n - i);
+        size_ += n;
+    }
+    std::uint64_t Value() const {
+        std::uint64_t h = size_ * kMul;
+        for (int k = 0; k < 4; ++k) h = ((h ^ lane_[k]) * kMul) ^ (h >> 29);
+        for (char c : tail_) h = ((h ^ static_cast<unsigned char>(c)) * kMul) ^ (h >> 29);
+        return h ^ (h >> 32);
+    }
+
+  private:
+    static constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lane_[4] = {1, 2, 3, 4};
+    std::uint64_t size_ = 0;
+    std::string tail_;
+};
+
 std::uint64_t Hash(std::string_view bytes) {
-    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    std::uint64_t lane[4] = {1, 2, 3, 4};
-    const char* p = bytes.data();
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        for (int k = 0; k < 4; ++k) {
-            std::uint64_t w;
-            std::memcpy(&w, p + i + 8 * k, 8);
-            lane[k] = (lane[k] ^ w) * kMul;
-            lane[k] ^= lane[k] >> 31;
-        }
-    std::uint64_t h = n * kMul;
-    for (int k = 0; k < 4; ++k) h = ((h ^ lane[k]) * kMul) ^ (h >> 29);
-    for (; i < n; ++i) h = ((h ^ static_cast<unsigned char>(p[i])) * kMul) ^ (h >> 29);
-    return h ^ (h >> 32);
+    Hasher h;
+    h.Add(bytes);
+    return h.Value();
+}
+
+// The hash of a file's bytes, read in pieces (no copy of the whole file), or nothing when it
+// cannot be read or its size is not `size`.
+std::optional<std::uint64_t> HashOfFile(const fs::path& file, std::uint64_t size) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    static_assert((64 << 10) % Hasher::kBlock == 0);
+    std::array<char, 64 << 10> piece;
+    Hasher h;
+    std::uint64_t total = 0;
+    while (in) {
+        in.read(piece.data(), piece.size());
+        const auto got = static_cast<std::size_t>(in.gcount());
+        h.Add(std::string_view(piece.data(), got));
+        total += got;
+        if (total > size) return std::nullopt;
+    }
+    if (!in.eof() || total != size) return std::nullopt;
+    return h.Value();
 }
 
 // Which component types the scenes were validated against.
@@ -390,8 +430,7 @@ std::optional<SceneDef> SceneOf(const Entry& entry, const fs::path& folder) {
         const fs::path file = folder / f.name;
         if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != f.size || ec)
             return std::nullopt;
-        auto text = ReadWhole(file);
-        if (!text || text->size() != f.size || Hash(*text) != f.hash) return std::nullopt;
+        if (HashOfFile(file, f.size) != f.hash) return std::nullopt;
     }
     auto scene = DecodeScene(entry.encoding, folder);
     if (!scene || scene->name != entry.scene) return std::nullopt;
