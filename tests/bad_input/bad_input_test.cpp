@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/driver_session.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -21,21 +22,8 @@ using fd::test::DriverSession;
 using fd::test::WithSave;
 
 // A fresh folder of this test's own.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::path(::testing::TempDir()) / "fd_bad_XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+struct TempDir : fd::test::TempFolder {
+    TempDir() : TempFolder("fd_bad") {}
 };
 
 struct Outcome {

@@ -13,6 +13,7 @@
 
 #include "support/driver_session.h"
 #include "support/json_answers.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -276,9 +277,8 @@ TEST(TitleAndEnd, TheEndingsDoorOpensOnATapAndStaysOpen) {
 }
 
 TEST(TitleAndEnd, WithoutASceneOptionTheGameStartsAtTheTitle) {
-    const std::string dir =
-        ::testing::TempDir() + "fd_menu_default_scene_" + std::to_string(getpid());
-    std::filesystem::create_directories(dir);
+    const fd::test::TempFolder folder("fd_menu_default_scene");
+    const std::string dir = folder.path().string();
     const std::string cmd =
         std::string("echo scene | ") + FD_BINARY + " --headless --save-dir '" + dir + "'";
     FILE* out = popen(cmd.c_str(), "r");
@@ -286,7 +286,6 @@ TEST(TitleAndEnd, WithoutASceneOptionTheGameStartsAtTheTitle) {
     char line[256] = {};
     ASSERT_NE(fgets(line, sizeof line, out), nullptr);
     pclose(out);
-    std::filesystem::remove_all(dir);
     EXPECT_EQ(std::string(line), "TitleScene\n");
 }
 

@@ -13,6 +13,7 @@
 
 #include "support/driver_session.h"
 #include "support/json_answers.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -446,9 +447,8 @@ TEST(RedRoom, TheBellowsHandOutTheMikanAndPlayTheLongPull) {
 TEST(RedRoom, ContentThatPlaysTheBellowsWithAnythingButPullOrPushDoesNotLoad) {
     for (const auto& [arg, loads] : {std::pair{"2", true}, std::pair{"3", false}}) {
         SCOPED_TRACE(arg);
-        const fs::path dir = fs::path(::testing::TempDir()) /
-                             ("fd_red_bellows_" + std::to_string(getpid()) + "_" + arg);
-        fs::remove_all(dir);
+        const fd::test::TempFolder folder("fd_red_bellows");
+        const fs::path& dir = folder.path();
         fs::create_directories(dir / "MainScene");
         std::ofstream(dir / "MainScene" / "scene.json") << R"({"areas": ["Red.json"]})";
         std::ofstream(dir / "MainScene" / "Red.json")
@@ -467,7 +467,6 @@ TEST(RedRoom, ContentThatPlaysTheBellowsWithAnythingButPullOrPushDoesNotLoad) {
             EXPECT_NE(game.Stderr().find("JabaraPlayButtonClick"), std::string::npos)
                 << game.Stderr();
         }
-        fs::remove_all(dir);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "support/driver_session.h"
 #include "support/json_answers.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -293,9 +294,8 @@ TEST(YellowPlayer, TheLensTheDoorsOpenedInOrderAndThePushBringOutThePillar) {
 
 // A content file whose dial passes an index the device does not have is refused at start-up.
 TEST(YellowPlayer, ADialIndexOutsideTheDeviceIsALoadError) {
-    const fs::path content =
-        fs::path(::testing::TempDir()) / ("fd_yellow_bad_dial_" + std::to_string(::getpid()));
-    fs::remove_all(content);
+    const fd::test::TempFolder folder("fd_yellow_bad_dial");
+    const fs::path content = folder.path() / "content";
     fs::copy(FD_CONTENT_DIR, content, fs::copy_options::recursive);
     const fs::path yellow = content / "MainScene" / "Yellow.json";
     json area = json::parse(std::ifstream(yellow));
@@ -317,7 +317,6 @@ TEST(YellowPlayer, ADialIndexOutsideTheDeviceIsALoadError) {
     DriverSession game(options);
     game.Send("quit");
     game.Run();
-    fs::remove_all(content);
 
     EXPECT_EQ(game.ExitCode(), 2);
     EXPECT_NE(game.Stderr().find("RightDial03"), std::string::npos) << game.Stderr();
