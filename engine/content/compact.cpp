@@ -113,6 +113,7 @@ class Writer {
         Raw(static_cast<std::uint32_t>(n));
         return n;
     }
+    void View(std::string_view v) { Str(std::string(v)); }
     // A content file is kept as its name in the scene's folder.
     void File(std::string& file) { Str(fs::path(file).filename().string()); }
     void Enter() {}
@@ -135,6 +136,12 @@ class Reader {
         std::uint32_t n = 0;
         Raw(n);
         s.assign(Take(n), n);
+    }
+    // Bytes that stay where they are, in the input.
+    void View(std::string_view& v) {
+        std::uint32_t n = 0;
+        Raw(n);
+        v = std::string_view(Take(n), n);
     }
     // A count never exceeds the bytes left, so a bad one cannot ask for much memory.
     std::size_t Count(std::size_t) {
@@ -184,6 +191,8 @@ template <class IO>
 void Visit(IO& io, std::uint8_t& v);
 template <class IO>
 void Visit(IO& io, std::string& v);
+template <class IO>
+void Visit(IO& io, std::string_view& v);
 template <class IO, class T>
 void Visit(IO& io, std::optional<T>& v);
 template <class IO, class T>
@@ -259,6 +268,10 @@ void Visit(IO& io, bool& v) {
 template <class IO>
 void Visit(IO& io, std::string& v) {
     io.Str(v);
+}
+template <class IO>
+void Visit(IO& io, std::string_view& v) {
+    io.View(v);
 }
 template <class IO, class T>
 void Visit(IO& io, std::optional<T>& v) {
@@ -378,7 +391,7 @@ struct SourceFile {
 struct Entry {
     std::string scene;
     std::vector<SourceFile> files;
-    std::string encoding;
+    std::string_view encoding;  // within the compact file's bytes
 };
 
 template <class IO>
@@ -461,18 +474,21 @@ std::string EncodeScene(const SceneDef& scene) {
 
 std::string WriteCompactScenes(const fs::path& contentDir, const ComponentRegistry& registry) {
     std::vector<Entry> entries;
-    for (const auto& name : SceneNames(contentDir)) {
+    std::vector<std::string> encodings;
+    const auto names = SceneNames(contentDir);
+    encodings.reserve(names.size());  // the entries view them
+    for (const auto& name : names) {
         SceneDef scene = LoadScene(contentDir, name, registry);
         Entry entry;
         entry.scene = name;
-        std::vector<std::string> names{"scene.json"};
+        std::vector<std::string> files{"scene.json"};
         for (const auto& area : scene.areas)
-            names.push_back(fs::path(area.file).filename().string());
-        for (const auto& f : names) {
+            files.push_back(fs::path(area.file).filename().string());
+        for (const auto& f : files) {
             const std::string text = ReadContentFile(contentDir / name / f);
             entry.files.push_back({f, text.size(), Hash(text)});
         }
-        entry.encoding = EncodeScene(scene);
+        entry.encoding = encodings.emplace_back(EncodeScene(scene));
         entries.push_back(std::move(entry));
     }
     std::string payload;
