@@ -140,7 +140,7 @@ void RemoveStaleTemps(const fs::path& folder) {
 }  // namespace
 
 PrefsFile::PrefsFile(fs::path folder, Warn warn)
-    : folder_(std::move(folder)), warn_(std::move(warn)) {
+    : PrefsStore(std::move(warn)), folder_(std::move(folder)) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     RemoveStaleTemps(folder_);
@@ -204,16 +204,9 @@ void PrefsFile::Load() {
     if (problem.empty()) return;
 
     corruptPending_ = true;
-    std::string outcome;
-    if (KeepCorruptAside(outcome)) {
-        outcome = "kept it as " + outcome;
-    } else {
-        outcome = "could not keep it aside (" + outcome + "), it stays until it can be";
-    }
-    const std::size_t n = values_.size();
-    SafeWarn("prefs: cannot read " + FilePath().string() + ": " + OneLine(problem) + "; " +
-             outcome + "; starting from " + std::to_string(n) +
-             (n == 1 ? " readable entry" : " readable entries"));
+    std::string keptAs;
+    const bool kept = KeepCorruptAside(keptAs);
+    WarnUnreadable(FilePath().string(), problem, kept, keptAs);
 }
 
 // On success `result` holds the name the file was kept under, otherwise the reason.
@@ -240,23 +233,6 @@ bool PrefsFile::KeepCorruptAside(std::string& result) {
     }
     result = "too many kept copies";
     return false;
-}
-
-void PrefsFile::SetInt(const std::string& key, std::int32_t value) {
-    values_[key] = value;
-}
-
-std::int32_t PrefsFile::GetInt(const std::string& key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
-}
-
-bool PrefsFile::HasKey(const std::string& key) const {
-    return values_.count(key) != 0;
-}
-
-void PrefsFile::DeleteAll() {
-    values_.clear();
 }
 
 void PrefsFile::Flush() {
@@ -337,15 +313,6 @@ PrefsFile::Written PrefsFile::WriteAtomically(std::string& error) {
         return Written::kNotSynced;
     }
     return Written::kDurably;
-}
-
-void PrefsFile::SafeWarn(const std::string& line) const {
-    if (!warn_) return;
-    try {
-        warn_(line);
-    } catch (...) {
-        // A warning that cannot be delivered must not take the game down.
-    }
 }
 
 }  // namespace fd::engine

@@ -9,14 +9,12 @@
 #include <map>
 #include <string>
 
-#include "engine/save/prefs_format.h"
-#include "platform/services.h"
+#include "engine/save/prefs_store.h"
 
 namespace fd::engine {
 
-class PrefsFile : public fd::Preferences {
+class PrefsFile : public PrefsStore {
   public:
-    using Warn = std::function<void(const std::string&)>;
     using Entries = PrefsEntries;
 
     static constexpr const char* kFileName = "prefs.json";
@@ -35,15 +33,10 @@ class PrefsFile : public fd::Preferences {
     // Touches nothing on disk.
     static Entries ReadFromDisk(const std::filesystem::path& folder);
 
-    void SetInt(const std::string& key, std::int32_t value) override;
-    std::int32_t GetInt(const std::string& key) const override;
-    bool HasKey(const std::string& key) const override;
-    void DeleteAll() override;
     // Writes the whole store. Never throws; a failure is reported once through `warn` until a
     // write succeeds again, and the previous file stays as it was.
     void Flush() override;
 
-    const Entries& Values() const { return values_; }
     const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path FilePath() const { return folder_ / kFileName; }
 
@@ -55,11 +48,8 @@ class PrefsFile : public fd::Preferences {
     void CheckWritable();
     bool KeepCorruptAside(std::string& error);
     Written WriteAtomically(std::string& error);
-    void SafeWarn(const std::string& line) const;
 
     std::filesystem::path folder_;
-    Warn warn_;
-    Entries values_;
     // The unreadable file still sits under the real name and must be moved before a write.
     bool corruptPending_ = false;
     bool failureReported_ = false;

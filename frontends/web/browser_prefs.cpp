@@ -12,7 +12,7 @@ constexpr int kMaxKeptCopies = 1000;
 }  // namespace
 
 BrowserPrefs::BrowserPrefs(KeyValueStorage& storage, Warn warn)
-    : storage_(storage), warn_(std::move(warn)) {
+    : PrefsStore(std::move(warn)), storage_(storage) {
     Load();
 }
 
@@ -24,16 +24,9 @@ void BrowserPrefs::Load() {
     if (problem.empty()) return;
 
     corrupt_ = *text;
-    std::string outcome;
-    if (KeepCorruptAside(outcome)) {
-        outcome = "kept it as " + outcome;
-    } else {
-        outcome = "could not keep it aside (" + outcome + "), it stays until it can be";
-    }
-    const std::size_t n = values_.size();
-    SafeWarn(std::string("prefs: cannot read the browser's ") + kKey + ": " +
-             engine::OneLine(problem) + "; " + outcome + "; starting from " + std::to_string(n) +
-             (n == 1 ? " readable entry" : " readable entries"));
+    std::string keptAs;
+    const bool kept = KeepCorruptAside(keptAs);
+    WarnUnreadable(std::string("the browser's ") + kKey, problem, kept, keptAs);
 }
 
 // On success `result` holds the key the save was kept under, otherwise the reason.
@@ -54,23 +47,6 @@ bool BrowserPrefs::KeepCorruptAside(std::string& result) {
     }
     result = "too many kept copies";
     return false;
-}
-
-void BrowserPrefs::SetInt(const std::string& key, std::int32_t value) {
-    values_[key] = value;
-}
-
-std::int32_t BrowserPrefs::GetInt(const std::string& key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
-}
-
-bool BrowserPrefs::HasKey(const std::string& key) const {
-    return values_.count(key) != 0;
-}
-
-void BrowserPrefs::DeleteAll() {
-    values_.clear();
 }
 
 void BrowserPrefs::Flush() {
@@ -100,15 +76,6 @@ bool BrowserPrefs::Write(std::string& error) {
         }
     }
     return storage_.Set(kKey, engine::SerializePrefs(values_), error);
-}
-
-void BrowserPrefs::SafeWarn(const std::string& line) const {
-    if (!warn_) return;
-    try {
-        warn_(line);
-    } catch (...) {
-        // A warning that cannot be delivered must not take the game down.
-    }
 }
 
 }  // namespace fd::web

@@ -9,8 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/save/prefs_format.h"
-#include "platform/services.h"
+#include "engine/save/prefs_store.h"
 
 namespace fd::web {
 
@@ -25,33 +24,23 @@ class KeyValueStorage {
     virtual void Remove(const std::string& key) = 0;
 };
 
-class BrowserPrefs : public fd::Preferences {
+class BrowserPrefs : public engine::PrefsStore {
   public:
-    using Warn = std::function<void(const std::string&)>;
     static constexpr const char* kKey = "fourdoors/prefs.json";
 
     // Reads the save from the storage; `warn` hears about an unreadable save and failed writes.
     BrowserPrefs(KeyValueStorage& storage, Warn warn);
 
-    void SetInt(const std::string& key, std::int32_t value) override;
-    std::int32_t GetInt(const std::string& key) const override;
-    bool HasKey(const std::string& key) const override;
-    void DeleteAll() override;
     // Writes the whole store. A failure is reported once until a write succeeds again; the
     // stored save stays as it was.
     void Flush() override;
-
-    const engine::PrefsEntries& Values() const { return values_; }
 
   private:
     void Load();
     bool KeepCorruptAside(std::string& result);
     bool Write(std::string& error);
-    void SafeWarn(const std::string& line) const;
 
     KeyValueStorage& storage_;
-    Warn warn_;
-    engine::PrefsEntries values_;
     // The unreadable save, still under kKey until a copy of it is kept.
     std::optional<std::string> corrupt_;
     bool failureReported_ = false;

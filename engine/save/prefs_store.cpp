@@ -1,0 +1,25 @@
+#include "engine/save/prefs_store.h"
+
+namespace fd::engine {
+
+void PrefsStore::SafeWarn(const std::string& line) const {
+    if (!warn_) return;
+    try {
+        warn_(line);
+    } catch (...) {
+        // A warning that cannot be delivered must not take the game down.
+    }
+}
+
+void PrefsStore::WarnUnreadable(const std::string& where, const std::string& problem, bool kept,
+                                const std::string& keptAs) const {
+    const std::string outcome =
+        kept ? "kept it as " + keptAs
+             : "could not keep it aside (" + keptAs + "), it stays until it can be";
+    const std::size_t n = values_.size();
+    SafeWarn("prefs: cannot read " + where + ": " + OneLine(problem) + "; " + outcome +
+             "; starting from " + std::to_string(n) +
+             (n == 1 ? " readable entry" : " readable entries"));
+}
+
+}  // namespace fd::engine
