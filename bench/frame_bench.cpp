@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "bench/game_setup.h"
-#include "frontends/window/letterbox.h"
+#include "frontends/window/offscreen.h"
 #include "frontends/window/painter.h"
 #include "frontends/window/window.h"
 #include "tests/walkthrough/walkthrough_play.h"
@@ -18,45 +18,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Offscreen {
-  public:
-    // `byHand`: the painter blends into the surface itself (as the game's off-screen pictures
-    // do); otherwise everything goes through SDL's software renderer (the window's fallback).
-    explicit Offscreen(bool byHand = true) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (renderer_)
-            painter_ = std::make_unique<window::Painter>(renderer_, std::nullopt,
-                                                         byHand ? surface_ : nullptr);
-        if (painter_) painter_->SetLetterbox(window::FitPortrait(1080, 1920));
-    }
-    ~Offscreen() {
-        painter_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-        SDL_Quit();
-    }
-    Offscreen(const Offscreen&) = delete;
-    Offscreen& operator=(const Offscreen&) = delete;
-
-    bool Ok() const { return painter_ != nullptr; }
-    window::Painter& Painter() { return *painter_; }
-
-    // Milliseconds of one frame painted and flushed to the picture.
-    template <class Paint>
-    double Time(Paint paint) {
-        const auto start = Clock::now();
-        paint(*painter_);
-        SDL_RenderFlush(renderer_);
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    }
-
-  private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<window::Painter> painter_;
-};
+// Milliseconds of one frame painted and flushed to the picture.
+template <class Paint>
+double Time(window::Offscreen& off, Paint paint) {
+    const auto start = Clock::now();
+    paint(off.Paint());
+    SDL_RenderFlush(off.Renderer());
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -82,7 +51,7 @@ std::string ViewKey(Game& game) {
 
 void WalkthroughFrames(benchmark::State& state, bool byHand) {
     constexpr int kPaints = 5;  // each view's figure is the median of these
-    Offscreen off(byHand);
+    window::Offscreen off(1080, 1920, byHand);
     if (!off.Ok()) return state.SkipWithError(SDL_GetError());
     for (auto _ : state) {
         Game game("TitleScene", LoadAllScenes());
@@ -96,11 +65,11 @@ void WalkthroughFrames(benchmark::State& state, bool byHand) {
         auto look = [&](const std::string& command) {
             const std::string answer = game.Ask(command);
             if (!seen.insert(ViewKey(game)).second) return answer;
-            off.Time([&](window::Painter& p) { window::DrawFrame(p, setup, true); });  // caches
+            Time(off, [&](window::Painter& p) { window::DrawFrame(p, setup, true); });  // caches
             std::vector<double> times;
             for (int i = 0; i < kPaints; ++i)
                 times.push_back(
-                    off.Time([&](window::Painter& p) { window::DrawFrame(p, setup, true); }));
+                    Time(off, [&](window::Painter& p) { window::DrawFrame(p, setup, true); }));
             const double ms = Median(times);
             views.push_back(ms);
             if (ms > worst) worst = ms, worstAt = playing->Where() + " after `" + command + "`";
@@ -120,11 +89,11 @@ void WalkthroughFrames(benchmark::State& state, bool byHand) {
 }
 
 void EmptyFrame(benchmark::State& state) {
-    Offscreen off(true);
+    window::Offscreen off(1080, 1920);
     if (!off.Ok()) return state.SkipWithError(SDL_GetError());
     const engine::DrawList empty;
     for (auto _ : state) {
-        const double ms = off.Time([&](window::Painter& p) {
+        const double ms = Time(off, [&](window::Painter& p) {
             p.Clear();
             p.Paint(empty, true);
             p.Finish();

@@ -18,6 +18,7 @@
 #include "frontends/headless/ads_click.h"
 #include "frontends/window/audio.h"
 #include "frontends/window/letterbox.h"
+#include "frontends/window/offscreen.h"
 #include "frontends/window/overlay.h"
 #include "frontends/window/painter.h"
 
@@ -60,41 +61,9 @@ void StepGame(const WindowSetup& s, double dt,
         if (e.sound && play) play(*e.sound);
 }
 
-// A software renderer drawing into a plain surface: needs neither a display nor a GPU.
-class Offscreen {
-  public:
-    explicit Offscreen(Size size) {
-        // No window is ever opened; the offscreen driver keeps SDL from looking for a display.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SDL_InitSubSystem(
-            SDL_INIT_VIDEO);  // not needed by the software renderer; a failure is fine
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (renderer_) painter_ = std::make_unique<Painter>(renderer_, std::nullopt, surface_);
-        if (painter_) painter_->SetLetterbox(FitPortrait(size.w, size.h));
-    }
-    ~Offscreen() {
-        painter_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-        SDL_Quit();
-    }
-    Offscreen(const Offscreen&) = delete;
-    Offscreen& operator=(const Offscreen&) = delete;
-
-    bool Ok() const { return painter_ != nullptr; }
-    Painter& Paint() { return *painter_; }
-    SDL_Renderer* Renderer() const { return renderer_; }
-    SDL_Surface* Surface() const { return surface_; }
-
-  private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<Painter> painter_;
-};
-
 int RunScreenshot(const WindowSetup& s) {
-    Offscreen off(ParseSize(s.size));
+    const Size size = ParseSize(s.size);
+    Offscreen off(size.w, size.h);
     if (!off.Ok()) {
         std::cerr << "fourdoors: cannot render off screen: " << SDL_GetError() << "\n";
         return 1;
@@ -131,8 +100,8 @@ int RunScreenshot(const WindowSetup& s) {
 }
 
 int RunBench(const WindowSetup& s) {
-    Offscreen off(
-        {static_cast<int>(engine::kReferenceWidth), static_cast<int>(engine::kReferenceHeight)});
+    Offscreen off(static_cast<int>(engine::kReferenceWidth),
+                  static_cast<int>(engine::kReferenceHeight));
     if (!off.Ok()) {
         std::cerr << "fourdoors: cannot render off screen: " << SDL_GetError() << "\n";
         return 1;
@@ -334,7 +303,7 @@ void DrawFrame(Painter& painter, const WindowSetup& s, bool labels) {
 }
 
 struct OffscreenFrames::Picture {
-    explicit Picture(Size size) : off(size) {}
+    explicit Picture(Size size) : off(size.w, size.h) {}
     Offscreen off;
 };
 

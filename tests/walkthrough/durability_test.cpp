@@ -3,12 +3,7 @@
 // games killed with SIGKILL at random points, and each killed game's save, as the next start
 // reads it, must be one of those states. FD_WALKTHROUGH_KILLS sets the number of kills (the long
 // run: FD_WALKTHROUGH_KILLS=500 build/tests/test_walkthrough --gtest_filter='*Kill*').
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +16,8 @@
 #include <vector>
 
 #include "support/temp_folder.h"
+#include "walkthrough/driver_process.h"
 #include "walkthrough/walkthrough_player.h"
-
-extern char** environ;
 
 namespace {
 
@@ -45,51 +39,16 @@ std::string SavedState(const fs::path& saveDir) {
 // of them and kills it at once.
 void KilledReplay(const std::vector<std::string>& commands, std::size_t count, std::size_t answered,
                   const fs::path& saveDir) {
-    int toChild[2], fromChild[2];
-    ASSERT_EQ(pipe(toChild), 0);
-    ASSERT_EQ(pipe(fromChild), 0);
     std::vector<std::string> args{FD_BINARY, "--headless", "--save-dir", saveDir.string()};
     args.insert(args.end(), kOptions.begin(), kOptions.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
-        posix_spawn_file_actions_addclose(&actions, fd);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, FD_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(toChild[0]);
-    close(fromChild[1]);
-    ASSERT_EQ(spawned, 0);
-
+    fd::test::DriverProcess game(args);
     // The commands go in from a thread of their own, so that a full pipe never stalls the kill.
     std::thread writer([&] {
-        std::string input;
-        for (std::size_t i = 0; i < count; ++i) input += commands[i] + "\n";
-        for (std::size_t done = 0; done < input.size();) {
-            const ssize_t n = write(toChild[1], input.data() + done, input.size() - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
+        for (std::size_t i = 0; i < count; ++i) game.Send(commands[i]);
     });
-    std::size_t lines = 0;
-    char buf[4096];
-    while (lines < answered) {
-        const ssize_t n = read(fromChild[0], buf, sizeof buf);
-        if (n <= 0) break;
-        for (ssize_t i = 0; i < n; ++i) lines += buf[i] == '\n';
-    }
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(fromChild[0]);
+    for (std::size_t i = 0; i < answered; ++i) game.ReadLine();
+    game.Kill();
     writer.join();
-    close(toChild[1]);
 }
 
 int Kills() {
@@ -98,7 +57,6 @@ int Kills() {
 }
 
 TEST(WalkthroughDurability, AKillAtAnyMomentLeavesASaveTheGameReallyPassedThrough) {
-    signal(SIGPIPE, SIG_IGN);
     fd::test::TempFolder dir("fd_durability");
 
     // The reference play: every command, and every save state seen after one.

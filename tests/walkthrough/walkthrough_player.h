@@ -55,7 +55,8 @@ class Player {
     using json = nlohmann::json;
 
     void Start() {
-        std::vector<std::string> args = options_;
+        std::vector<std::string> args{FD_BINARY, "--headless"};
+        args.insert(args.end(), options_.begin(), options_.end());
         args.insert(args.end(), {"--save-dir", SaveDir().string()});
         game_.reset();
         game_ = std::make_unique<DriverProcess>(args, (dir_ / "stderr.txt").string());
