@@ -1,7 +1,9 @@
 #include "frontends/window/painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <numbers>
 #include <optional>
@@ -39,13 +41,20 @@ bool InTriangle(Point p, Point a, Point b, Point c) {
 }
 
 // The four corners of a line segment of half width hw; none for a segment of no length.
-std::optional<std::vector<Point>> SegmentQuad(Point a, Point b, float hw) {
+std::optional<std::array<Point, 4>> SegmentQuad(Point a, Point b, float hw) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::hypot(dx, dy);
     if (len < 1e-4f) return std::nullopt;
     const float nx = -dy / len * hw, ny = dx / len * hw;
-    return std::vector<Point>{
-        {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+    return std::array<Point, 4>{Point{a.x + nx, a.y + ny}, Point{b.x + nx, b.y + ny},
+                                Point{b.x - nx, b.y - ny}, Point{a.x - nx, a.y - ny}};
+}
+
+// The smallest integer at or above v, for the coordinates of a picture (far ones clamped).
+int CeilToInt(float v) {
+    v = std::clamp(v, -1e8f, 1e8f);
+    const int t = static_cast<int>(v);  // towards zero: the ceiling already when v < 0
+    return t + (static_cast<float>(t) < v);
 }
 
 // The alpha of a rendered text, one byte per pixel; empty when it cannot be read.
@@ -144,6 +153,7 @@ Painter::Painter(SDL_Renderer* renderer, std::optional<PolygonFill> fill, SDL_Su
         fill_ = *fill;
     else if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         fill_ = PolygonFill::Spans;
+    if (target_) rowStart_.assign(static_cast<std::size_t>(target_->h), -1);
     ttf_ = TTF_Init() == 0;
     if (!ttf_) std::cerr << "fourdoors: no text (" << TTF_GetError() << ")\n";
 }
@@ -160,9 +170,8 @@ void Painter::Clear() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;
     if (target_) {
-        rects_.clear();
-        for (int y = 0; y < target_->h; ++y)
-            rects_.push_back({0, static_cast<float>(y), static_cast<float>(target_->w), 1});
+        rows_.clear();
+        for (int y = 0; y < target_->h; ++y) rows_.push_back({y, 0, target_->w});
         clip_ = {0, 0, target_->w, target_->h};
         BlendRows({0, 0, 0, 255});
         return;
@@ -324,7 +333,7 @@ void Painter::Polyline(const std::vector<Point>& pts, float width, SDL_Color c) 
     };
     const bool closed = pts.front().x == pts.back().x && pts.front().y == pts.back().y;
     if (fill_ == PolygonFill::Spans) {
-        rects_.clear();
+        rows_.clear();
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
             if (auto quad = SegmentQuad(pts[i], pts[i + 1], hw)) AddPolygonRows(*quad);
         }
@@ -362,7 +371,7 @@ void Painter::Polyline(const std::vector<Point>& pts, float width, SDL_Color c) 
 void Painter::FillPoly(const std::vector<Point>& pts, SDL_Color c) {
     if (pts.size() < 3 || c.a == 0) return;
     if (fill_ == PolygonFill::Spans) {
-        rects_.clear();
+        rows_.clear();
         AddPolygonRows(pts);
         FlushRows(c);
         return;
@@ -410,21 +419,21 @@ bool Painter::Rounded::Span(float yc, float& x0, float& x1) const {
 void Painter::Spans(const Rounded& outer, std::optional<Rounded> inner, SDL_Color c) {
     // One rectangle per pixel row: exact edges, no overlaps (so translucent fills blend once),
     // and far cheaper for the software renderer than thin fan triangles.
-    rects_.clear();
+    rows_.clear();
     AddRoundedRows(outer, inner);
     FlushRows(c);
 }
 
 void Painter::RowRange(float top, float bottom, int& first, int& end) const {
     // Rows whose centres lie inside, and inside the clip rectangle: nothing else is drawn.
-    first = std::max(static_cast<int>(std::ceil(top - 0.5f)), clip_.y);
-    end = std::min(static_cast<int>(std::ceil(bottom - 0.5f)), clip_.y + clip_.h);
+    first = std::max(CeilToInt(top - 0.5f), clip_.y);
+    end = std::min(CeilToInt(bottom - 0.5f), clip_.y + clip_.h);
 }
 
 void Painter::AddRow(int row, float x0, float x1) {
     // Pixels whose centres lie inside the span.
-    const float a = std::ceil(x0 - 0.5f), b = std::ceil(x1 - 0.5f);
-    if (b > a) rects_.push_back({a, static_cast<float>(row), b - a, 1});
+    const int a = CeilToInt(x0 - 0.5f), b = CeilToInt(x1 - 0.5f);
+    if (b > a) rows_.push_back({row, a, b});
 }
 
 void Painter::AddRoundedRows(const Rounded& outer, const std::optional<Rounded>& inner) {
@@ -443,30 +452,43 @@ void Painter::AddRoundedRows(const Rounded& outer, const std::optional<Rounded>&
     }
 }
 
-void Painter::AddPolygonRows(const std::vector<Point>& pts) {
+void Painter::AddPolygonRows(std::span<const Point> pts) {
     const std::size_t n = pts.size();
     if (n < 3) return;
-    float top = pts[0].y, bottom = pts[0].y;
-    for (const auto& p : pts) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-    int first = 0, end = 0;
-    RowRange(top, bottom, first, end);
+    // Each edge with the rows whose centres it spans: from its top (included) to its bottom.
+    edges_.clear();
+    int first = 1 << 30, end = -(1 << 30);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point a = pts[i], b = pts[(i + 1) % n];
+        if (a.y == b.y) continue;
+        int r0 = 0, r1 = 0;
+        RowRange(std::min(a.y, b.y), std::max(a.y, b.y), r0, r1);
+        if (r0 >= r1) continue;
+        edges_.push_back({r0, r1, a, b.x - a.x, b.y - a.y});
+        first = std::min(first, r0);
+        end = std::max(end, r1);
+    }
     for (int row = first; row < end; ++row) {
         const float yc = static_cast<float>(row) + 0.5f;
         crossings_.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            const Point a = pts[i], b = pts[(i + 1) % n];
-            if ((a.y <= yc) == (b.y <= yc)) continue;
-            crossings_.push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
-        }
-        std::sort(crossings_.begin(), crossings_.end());
+        for (const Edge& e : edges_)
+            if (row >= e.r0 && row < e.r1) crossings_.push_back(e.a.x + (yc - e.a.y) * e.dx / e.dy);
+        // Few crossings a row: sorted in place.
+        for (std::size_t i = 1; i < crossings_.size(); ++i)
+            for (std::size_t j = i; j > 0 && crossings_[j] < crossings_[j - 1]; --j)
+                std::swap(crossings_[j], crossings_[j - 1]);
         for (std::size_t i = 0; i + 1 < crossings_.size(); i += 2)
             AddRow(row, crossings_[i], crossings_[i + 1]);
     }
 }
 
 void Painter::FlushRows(SDL_Color c) {
-    if (rects_.empty()) return;
+    if (rows_.empty()) return;
     if (target_) return BlendRows(c);
+    rects_.clear();
+    for (const Span& r : rows_)
+        rects_.push_back({static_cast<float>(r.x0), static_cast<float>(r.y),
+                          static_cast<float>(r.x1 - r.x0), 1});
     BlendFor(c);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
@@ -520,10 +542,10 @@ void Painter::BlendRows(SDL_Color c) {
     op.alpha = c.a;
     op.first = op.next = spans_.size();
     const int left = clip_.x, right = clip_.x + clip_.w;
-    for (const SDL_FRect& r : rects_) {
-        const int y = static_cast<int>(r.y);
-        const int x0 = std::max(left, static_cast<int>(r.x));
-        const int x1 = std::min(right, static_cast<int>(r.x + r.w));
+    for (const Span& r : rows_) {
+        const int y = r.y;
+        const int x0 = std::max(left, r.x0);
+        const int x1 = std::min(right, r.x1);
         if (y < 0 || y >= target_->h || x0 >= x1) continue;
         spans_.push_back({y, x0, x1});
         op.y0 = std::min(op.y0, y);
@@ -531,6 +553,12 @@ void Painter::BlendRows(SDL_Color c) {
     }
     op.end = spans_.size();
     if (op.first == op.end) return;
+    // An opaque span across the whole row hides everything before it on that row.
+    if (c.a == 255) {
+        const int index = static_cast<int>(deferred_.size());
+        for (std::size_t i = op.first; i < op.end; ++i)
+            if (spans_[i].x0 == 0 && spans_[i].x1 == target_->w) rowStart_[spans_[i].y] = index;
+    }
     // Line segments and their round joints come in several runs of rows.
     const auto byRow = [](const Span& a, const Span& b) { return a.y < b.y; };
     const auto from = spans_.begin() + static_cast<std::ptrdiff_t>(op.first);
@@ -559,12 +587,13 @@ Uint32* Painter::Row(int y) const {
 }
 
 // The fill's spans above row `end`; returns where it stopped.
-std::size_t Painter::PaintSpans(const Deferred& op, int end) const {
+std::size_t Painter::PaintSpans(const Deferred& op, int index, int end) {
     const Uint32 colour = op.colour, k = Weight(op.alpha);
     const bool opaque = op.alpha == 255;
     std::size_t i = op.next;
     for (; i < op.end && spans_[i].y < end; ++i) {
         const Span sp = spans_[i];
+        if (index < rowStart_[sp.y]) continue;  // hidden by a later fill
         Uint32* line = Row(sp.y);
         if (opaque)
             std::fill(line + sp.x0, line + sp.x1, colour);
@@ -574,10 +603,11 @@ std::size_t Painter::PaintSpans(const Deferred& op, int end) const {
     return i;
 }
 
-void Painter::PaintText(const Deferred& op, int y0, int y1) const {
+void Painter::PaintText(const Deferred& op, int index, int y0, int y1) {
     const Uint32 colour = op.colour, alpha = op.alpha;
     const TextEntry& e = *op.text;
     for (int y = y0; y < y1; ++y) {
+        if (index < rowStart_[y]) continue;
         Uint32* line = Row(y);
         const Uint8* ink = e.coverage.data() + static_cast<std::ptrdiff_t>(y - op.top) * e.w;
         for (int x = op.x0; x < op.x1; ++x)
@@ -590,20 +620,22 @@ void Painter::PaintDeferred() {
     if (deferred_.empty()) return;
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
-    constexpr int kBandRows = 32;
     for (int band = 0; band < target_->h; band += kBandRows) {
         const int bandEnd = std::min(target_->h, band + kBandRows);
-        for (Deferred& op : deferred_) {
+        for (std::size_t i = 0; i < deferred_.size(); ++i) {
+            Deferred& op = deferred_[i];
             if (op.y1 <= band || op.y0 >= bandEnd) continue;
+            const int index = static_cast<int>(i);
             if (op.text)
-                PaintText(op, std::max(band, op.y0), std::min(bandEnd, op.y1));
+                PaintText(op, index, std::max(band, op.y0), std::min(bandEnd, op.y1));
             else
-                op.next = PaintSpans(op, bandEnd);
+                op.next = PaintSpans(op, index, bandEnd);
         }
     }
     if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
     deferred_.clear();
     spans_.clear();
+    std::fill(rowStart_.begin(), rowStart_.end(), -1);
 }
 
 int Painter::CircleSegments(float r) const {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -97,9 +98,9 @@ class Painter {
     };
     // Fills the outer shape, less the inner one when given, row by row.
     void Spans(const Rounded& outer, std::optional<Rounded> inner, SDL_Color c);
-    // Row spans collected in rects_, then drawn in one call.
+    // Row spans collected in rows_, then drawn in one call.
     void AddRoundedRows(const Rounded& outer, const std::optional<Rounded>& inner);
-    void AddPolygonRows(const std::vector<engine::Point>& points);  // even-odd rule
+    void AddPolygonRows(std::span<const engine::Point> points);  // even-odd rule
     void AddRow(int row, float x0, float x1);
     void RowRange(float top, float bottom, int& first, int& end) const;
     void FlushRows(SDL_Color c);
@@ -133,14 +134,24 @@ class Painter {
     SDL_Surface* target_;  // null: everything through the renderer
     std::vector<Span> spans_;
     std::vector<Deferred> deferred_;
+    // Painted a band of rows at a time, each row from the last op that covers it whole.
+    static constexpr int kBandRows = 32;
+    std::vector<int> rowStart_;  // per row: the last op with an opaque span across it, or -1
     Uint32* Row(int y) const;
-    std::size_t PaintSpans(const Deferred& op, int end) const;
-    void PaintText(const Deferred& op, int y0, int y1) const;
+    std::size_t PaintSpans(const Deferred& op, int index, int end);
+    void PaintText(const Deferred& op, int index, int y0, int y1);
     Letterbox box_;
     SDL_Rect clip_{};
     bool clipSet_ = false;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
-    std::vector<SDL_FRect> rects_;
+    std::vector<Span> rows_;
+    std::vector<SDL_FRect> rects_;  // rows_ for the renderer
+    struct Edge {
+        int r0, r1;  // the rows whose centres it crosses
+        engine::Point a;
+        float dx, dy;
+    };
+    std::vector<Edge> edges_;
     std::vector<float> crossings_;
     PolygonFill fill_;
     std::vector<SDL_Vertex> vertices_;
