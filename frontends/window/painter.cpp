@@ -153,7 +153,6 @@ Painter::Painter(SDL_Renderer* renderer, std::optional<PolygonFill> fill, SDL_Su
         fill_ = *fill;
     else if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         fill_ = PolygonFill::Spans;
-    if (target_) rowStart_.assign(static_cast<std::size_t>(target_->h), -1);
     ttf_ = TTF_Init() == 0;
     if (!ttf_) std::cerr << "fourdoors: no text (" << TTF_GetError() << ")\n";
 }
@@ -246,6 +245,11 @@ void Painter::SetClip(const DrawItem& item) {
     r.y = static_cast<int>(std::lround(y0));
     r.w = std::max(0, static_cast<int>(std::lround(x1)) - r.x);
     r.h = std::max(0, static_cast<int>(std::lround(y1)) - r.y);
+    if (target_) {  // the painter's own rows never leave the picture
+        SDL_Rect whole{0, 0, target_->w, target_->h}, inside{};
+        if (!SDL_IntersectRect(&r, &whole, &inside)) inside = {0, 0, 0, 0};
+        r = inside;
+    }
     if (clipSet_ && r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h) return;
     clip_ = r;
     clipSet_ = true;
@@ -405,17 +409,6 @@ void Painter::Text(const std::string& text, float x, float y, float size, int al
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
 }
 
-bool Painter::Rounded::Span(float yc, float& x0, float& x1) const {
-    if (w <= 0 || h <= 0 || yc < y || yc >= y + h) return false;
-    const float rr = std::min({r, w / 2, h / 2});
-    float inset = 0;
-    const float dy = yc < y + rr ? y + rr - yc : yc > y + h - rr ? yc - (y + h - rr) : 0;
-    if (dy > 0) inset = rr - std::sqrt(std::max(0.0f, rr * rr - dy * dy));
-    x0 = x + inset;
-    x1 = x + w - inset;
-    return x1 > x0;
-}
-
 void Painter::Spans(const Rounded& outer, std::optional<Rounded> inner, SDL_Color c) {
     // One rectangle per pixel row: exact edges, no overlaps (so translucent fills blend once),
     // and far cheaper for the software renderer than thin fan triangles.
@@ -432,7 +425,8 @@ void Painter::RowRange(float top, float bottom, int& first, int& end) const {
 
 void Painter::AddRow(int row, float x0, float x1) {
     // Pixels whose centres lie inside the span.
-    const int a = CeilToInt(x0 - 0.5f), b = CeilToInt(x1 - 0.5f);
+    const int a = std::max(CeilToInt(x0 - 0.5f), clip_.x);
+    const int b = std::min(CeilToInt(x1 - 0.5f), clip_.x + clip_.w);
     if (b > a) rows_.push_back({row, a, b});
 }
 
@@ -541,28 +535,15 @@ void Painter::BlendRows(SDL_Color c) {
     op.colour = SDL_MapRGBA(target_->format, c.r, c.g, c.b, 255);
     op.alpha = c.a;
     op.first = op.next = spans_.size();
-    const int left = clip_.x, right = clip_.x + clip_.w;
-    for (const Span& r : rows_) {
-        const int y = r.y;
-        const int x0 = std::max(left, r.x0);
-        const int x1 = std::min(right, r.x1);
-        if (y < 0 || y >= target_->h || x0 >= x1) continue;
-        spans_.push_back({y, x0, x1});
-        op.y0 = std::min(op.y0, y);
-        op.y1 = std::max(op.y1, y + 1);
-    }
-    op.end = spans_.size();
-    if (op.first == op.end) return;
-    // An opaque span across the whole row hides everything before it on that row.
-    if (c.a == 255) {
-        const int index = static_cast<int>(deferred_.size());
-        for (std::size_t i = op.first; i < op.end; ++i)
-            if (spans_[i].x0 == 0 && spans_[i].x1 == target_->w) rowStart_[spans_[i].y] = index;
-    }
-    // Line segments and their round joints come in several runs of rows.
+    // The rows lie inside the clip rectangle, and so inside the picture (see SetClip). Line
+    // segments and their round joints come in several runs of rows.
     const auto byRow = [](const Span& a, const Span& b) { return a.y < b.y; };
-    const auto from = spans_.begin() + static_cast<std::ptrdiff_t>(op.first);
-    if (!std::is_sorted(from, spans_.end(), byRow)) std::stable_sort(from, spans_.end(), byRow);
+    if (!std::is_sorted(rows_.begin(), rows_.end(), byRow))
+        std::stable_sort(rows_.begin(), rows_.end(), byRow);
+    op.y0 = rows_.front().y;
+    op.y1 = rows_.back().y + 1;
+    spans_.insert(spans_.end(), rows_.begin(), rows_.end());
+    op.end = spans_.size();
     deferred_.push_back(op);
 }
 
@@ -581,61 +562,80 @@ void Painter::BlendText(const TextEntry& e, int left, int top, SDL_Color c) {
     deferred_.push_back(op);
 }
 
-Uint32* Painter::Row(int y) const {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
-                                     static_cast<std::ptrdiff_t>(y) * target_->pitch);
-}
-
-// The fill's spans above row `end`; returns where it stopped.
-std::size_t Painter::PaintSpans(const Deferred& op, int index, int end) {
-    const Uint32 colour = op.colour, k = Weight(op.alpha);
-    const bool opaque = op.alpha == 255;
-    std::size_t i = op.next;
-    for (; i < op.end && spans_[i].y < end; ++i) {
-        const Span sp = spans_[i];
-        if (index < rowStart_[sp.y]) continue;  // hidden by a later fill
-        Uint32* line = Row(sp.y);
-        if (opaque)
-            std::fill(line + sp.x0, line + sp.x1, colour);
-        else
-            OverRow(line + sp.x0, sp.x1 - sp.x0, colour, k);
+void Painter::Cover::Add(int a, int b) {
+    if (x1 <= x0) {
+        x0 = a, x1 = b;
+    } else if (a <= x1 && x0 <= b) {  // overlapping or touching
+        x0 = std::min(x0, a), x1 = std::max(x1, b);
+    } else if (b - a > x1 - x0) {  // apart from it and wider
+        x0 = a, x1 = b;
     }
-    return i;
 }
 
-void Painter::PaintText(const Deferred& op, int index, int y0, int y1) {
+void Painter::PaintText(const Deferred& op, int y, int x0, int x1) {
     const Uint32 colour = op.colour, alpha = op.alpha;
     const TextEntry& e = *op.text;
-    for (int y = y0; y < y1; ++y) {
-        if (index < rowStart_[y]) continue;
-        Uint32* line = Row(y);
-        const Uint8* ink = e.coverage.data() + static_cast<std::ptrdiff_t>(y - op.top) * e.w;
-        for (int x = op.x0; x < op.x1; ++x)
-            if (const Uint32 a = ink[x - op.left])
-                line[x] = Over(line[x], colour, Weight((a * alpha + 127) / 255));
-    }
+    Uint32* line = Row(y);
+    const Uint8* ink = e.coverage.data() + static_cast<std::ptrdiff_t>(y - op.top) * e.w - op.left;
+    for (int x = x0; x < x1; ++x)
+        if (const Uint32 a = ink[x])
+            line[x] = Over(line[x], colour, Weight((a * alpha + 127) / 255));
 }
 
+// Band by band, from the last item back to the first, each item's rows are cut down to what no
+// later opaque fill paints over; then the pieces are painted in list order. A pixel under a
+// panel or a full-screen fill is so painted once, not once for every layer beneath.
 void Painter::PaintDeferred() {
     if (deferred_.empty()) return;
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return;
+    const int width = target_->w;
+    std::vector<Cover> covers(kBandRows);
     for (int band = 0; band < target_->h; band += kBandRows) {
         const int bandEnd = std::min(target_->h, band + kBandRows);
-        for (std::size_t i = 0; i < deferred_.size(); ++i) {
+        std::fill(covers.begin(), covers.end(), Cover{});
+        int wholeRows = 0;
+        pieces_.clear();
+        for (std::size_t i = deferred_.size(); i-- > 0;) {
             Deferred& op = deferred_[i];
             if (op.y1 <= band || op.y0 >= bandEnd) continue;
             const int index = static_cast<int>(i);
-            if (op.text)
-                PaintText(op, index, std::max(band, op.y0), std::min(bandEnd, op.y1));
+            if (op.text) {
+                if (wholeRows == bandEnd - band) continue;
+                for (int y = std::max(band, op.y0); y < std::min(bandEnd, op.y1); ++y)
+                    KeepVisible(index, y, op.x0, op.x1, covers[static_cast<std::size_t>(y - band)]);
+                continue;
+            }
+            const auto from = spans_.begin() + static_cast<std::ptrdiff_t>(op.next);
+            const auto to = spans_.begin() + static_cast<std::ptrdiff_t>(op.end);
+            const auto stop = std::partition_point(
+                from, to, [bandEnd](const Span& sp) { return sp.y < bandEnd; });
+            op.next = static_cast<std::size_t>(stop - spans_.begin());
+            if (wholeRows == bandEnd - band) continue;
+            for (auto it = from; it != stop; ++it) {
+                Cover& c = covers[static_cast<std::size_t>(it->y - band)];
+                KeepVisible(index, it->y, it->x0, it->x1, c);
+                if (op.alpha != 255 || c.Whole(width)) continue;
+                c.Add(it->x0, it->x1);
+                wholeRows += c.Whole(width);
+            }
+        }
+        for (auto p = pieces_.rbegin(); p != pieces_.rend(); ++p) {
+            const Deferred& op = deferred_[static_cast<std::size_t>(p->op)];
+            if (op.text) {
+                PaintText(op, p->y, p->x0, p->x1);
+                continue;
+            }
+            Uint32* line = Row(p->y);
+            if (op.alpha == 255)
+                std::fill(line + p->x0, line + p->x1, op.colour);
             else
-                op.next = PaintSpans(op, index, bandEnd);
+                OverRow(line + p->x0, p->x1 - p->x0, op.colour, Weight(op.alpha));
         }
     }
     if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
     deferred_.clear();
     spans_.clear();
-    std::fill(rowStart_.begin(), rowStart_.end(), -1);
 }
 
 int Painter::CircleSegments(float r) const {

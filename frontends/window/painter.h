@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -94,7 +96,16 @@ class Painter {
     struct Rounded {
         float x, y, w, h, r;
         // Where the horizontal line at height yc crosses it.
-        bool Span(float yc, float& x0, float& x1) const;
+        bool Span(float yc, float& x0, float& x1) const {
+            if (w <= 0 || h <= 0 || yc < y || yc >= y + h) return false;
+            const float rr = std::min({r, w / 2, h / 2});
+            float inset = 0;
+            const float dy = yc < y + rr ? y + rr - yc : yc > y + h - rr ? yc - (y + h - rr) : 0;
+            if (dy > 0) inset = rr - std::sqrt(std::max(0.0f, rr * rr - dy * dy));
+            x0 = x + inset;
+            x1 = x + w - inset;
+            return x1 > x0;
+        }
     };
     // Fills the outer shape, less the inner one when given, row by row.
     void Spans(const Rounded& outer, std::optional<Rounded> inner, SDL_Color c);
@@ -134,12 +145,32 @@ class Painter {
     SDL_Surface* target_;  // null: everything through the renderer
     std::vector<Span> spans_;
     std::vector<Deferred> deferred_;
-    // Painted a band of rows at a time, each row from the last op that covers it whole.
+    // What is left to paint of an item on a row: the pixels no later opaque fill covers.
+    struct Piece {
+        int op, y, x0, x1;
+    };
     static constexpr int kBandRows = 32;
-    std::vector<int> rowStart_;  // per row: the last op with an opaque span across it, or -1
-    Uint32* Row(int y) const;
-    std::size_t PaintSpans(const Deferred& op, int index, int end);
-    void PaintText(const Deferred& op, int index, int y0, int y1);
+    std::vector<Piece> pieces_;  // of one band
+    Uint32* Row(int y) const {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
+                                         static_cast<std::ptrdiff_t>(y) * target_->pitch);
+    }
+    // The pixels of a row that later opaque fills paint over: one run, grown as they come.
+    struct Cover {
+        int x0 = 0, x1 = 0;
+        bool Whole(int width) const { return x0 <= 0 && x1 >= width; }
+        void Add(int a, int b);
+    };
+    // What of [x0, x1) the cover leaves to paint: the whole, or the one or two pieces beside it.
+    void KeepVisible(int op, int y, int x0, int x1, const Cover& c) {
+        if (c.x1 <= x0 || c.x0 >= x1 || c.x1 <= c.x0) {
+            pieces_.push_back({op, y, x0, x1});
+            return;
+        }
+        if (c.x0 > x0) pieces_.push_back({op, y, x0, c.x0});
+        if (c.x1 < x1) pieces_.push_back({op, y, c.x1, x1});
+    }
+    void PaintText(const Deferred& op, int y, int x0, int x1);
     Letterbox box_;
     SDL_Rect clip_{};
     bool clipSet_ = false;
