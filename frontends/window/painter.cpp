@@ -4,11 +4,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <numbers>
 #include <optional>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define FD_PAINT_AVX2
+#include <immintrin.h>
 #endif
 
 #include "frontends/window/overlay.h"
@@ -498,10 +503,56 @@ inline Uint32 Over(Uint32 d, Uint32 s, Uint32 k) {
     return rb | ag;
 }
 
+#ifdef FD_PAINT_AVX2
+// Eight pixels at a time on CPUs that have AVX2 (chosen when the program runs); the same sums
+// as OverRow below, so the same picture. Returns how many pixels it did.
+__attribute__((target("avx2"))) int OverRowAvx2(Uint32* p, int n, Uint32 s, Uint32 k) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(256 - k));
+    const __m256i add =
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(s)), zero),
+                           _mm256_set1_epi16(static_cast<short>(k)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep), add), 8);
+        const __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep), add), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int FillRowAvx2(Uint32* p, int n, Uint32 colour) {
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), c);
+    return i;
+}
+
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// n pixels of one colour.
+void FillRow(Uint32* p, int n, Uint32 colour) {
+    int i = 0;
+#ifdef FD_PAINT_AVX2
+    if (kAvx2) i = FillRowAvx2(p, n, colour);
+#endif
+    std::fill(p + i, p + n, colour);
+}
+
 // Over() along a row of n pixels; on x86 four pixels at a time, a channel in each 16-bit lane
 // (d * (256 - k) + s * k never exceeds 255 * 256).
 void OverRow(Uint32* p, int n, Uint32 s, Uint32 k) {
     int i = 0;
+#ifdef FD_PAINT_AVX2
+    if (kAvx2) i = OverRowAvx2(p, n, s, k);
+#endif
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - k));
@@ -575,11 +626,23 @@ void Painter::Cover::Add(int a, int b) {
 void Painter::PaintText(const Deferred& op, int y, int x0, int x1) {
     const Uint32 colour = op.colour, alpha = op.alpha;
     const TextEntry& e = *op.text;
-    Uint32* line = Row(y);
-    const Uint8* ink = e.coverage.data() + static_cast<std::ptrdiff_t>(y - op.top) * e.w - op.left;
-    for (int x = x0; x < x1; ++x)
-        if (const Uint32 a = ink[x])
-            line[x] = Over(line[x], colour, Weight((a * alpha + 127) / 255));
+    Uint32* line = Row(y) + x0;
+    const Uint8* ink =
+        e.coverage.data() + static_cast<std::ptrdiff_t>(y - op.top) * e.w + (x0 - op.left);
+    const int n = x1 - x0;
+    for (int i = 0; i < n; ++i) {
+        // Most of a text's box is without ink: skipped eight pixels at a time.
+        if (i + 8 <= n) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, ink + i, sizeof eight);
+            if (eight == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        if (const Uint32 a = ink[i])
+            line[i] = Over(line[i], colour, Weight((a * alpha + 127) / 255));
+    }
 }
 
 // Band by band, from the last item back to the first, each item's rows are cut down to what no
@@ -628,7 +691,7 @@ void Painter::PaintDeferred() {
             }
             Uint32* line = Row(p->y);
             if (op.alpha == 255)
-                std::fill(line + p->x0, line + p->x1, op.colour);
+                FillRow(line + p->x0, p->x1 - p->x0, op.colour);
             else
                 OverRow(line + p->x0, p->x1 - p->x0, op.colour, Weight(op.alpha));
         }
