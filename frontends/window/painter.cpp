@@ -55,13 +55,6 @@ std::optional<std::array<Point, 4>> SegmentQuad(Point a, Point b, float hw) {
                                 Point{b.x - nx, b.y - ny}, Point{a.x - nx, a.y - ny}};
 }
 
-// The smallest integer at or above v, for the coordinates of a picture (far ones clamped).
-int CeilToInt(float v) {
-    v = std::clamp(v, -1e8f, 1e8f);
-    const int t = static_cast<int>(v);  // towards zero: the ceiling already when v < 0
-    return t + (static_cast<float>(t) < v);
-}
-
 // The alpha of a rendered text, one byte per pixel; empty when it cannot be read.
 std::vector<Uint8> Coverage(SDL_Surface* text) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -428,13 +421,6 @@ void Painter::RowRange(float top, float bottom, int& first, int& end) const {
     end = std::min(CeilToInt(bottom - 0.5f), clip_.y + clip_.h);
 }
 
-void Painter::AddRow(int row, float x0, float x1) {
-    // Pixels whose centres lie inside the span.
-    const int a = std::max(CeilToInt(x0 - 0.5f), clip_.x);
-    const int b = std::min(CeilToInt(x1 - 0.5f), clip_.x + clip_.w);
-    if (b > a) rows_.push_back({row, a, b});
-}
-
 void Painter::AddRoundedRows(const Rounded& outer, const std::optional<Rounded>& inner) {
     int first = 0, end = 0;
     RowRange(outer.y, outer.y + outer.h, first, end);
@@ -463,21 +449,26 @@ void Painter::AddPolygonRows(std::span<const Point> pts) {
         int r0 = 0, r1 = 0;
         RowRange(std::min(a.y, b.y), std::max(a.y, b.y), r0, r1);
         if (r0 >= r1) continue;
-        edges_.push_back({r0, r1, a, b.x - a.x, b.y - a.y});
+        const float step = (b.x - a.x) / (b.y - a.y);
+        edges_.push_back({r0, r1, a.x + (static_cast<float>(r0) + 0.5f - a.y) * step, step});
         first = std::min(first, r0);
         end = std::max(end, r1);
     }
+    crossings_.resize(edges_.size());
+    float* const xs = crossings_.data();
     for (int row = first; row < end; ++row) {
-        const float yc = static_cast<float>(row) + 0.5f;
-        crossings_.clear();
+        std::size_t count = 0;
         for (const Edge& e : edges_)
-            if (row >= e.r0 && row < e.r1) crossings_.push_back(e.a.x + (yc - e.a.y) * e.dx / e.dy);
+            if (row >= e.r0 && row < e.r1)
+                xs[count++] = e.x0 + static_cast<float>(row - e.r0) * e.step;
         // Few crossings a row: sorted in place.
-        for (std::size_t i = 1; i < crossings_.size(); ++i)
-            for (std::size_t j = i; j > 0 && crossings_[j] < crossings_[j - 1]; --j)
-                std::swap(crossings_[j], crossings_[j - 1]);
-        for (std::size_t i = 0; i + 1 < crossings_.size(); i += 2)
-            AddRow(row, crossings_[i], crossings_[i + 1]);
+        for (std::size_t i = 1; i < count; ++i) {
+            const float x = xs[i];
+            std::size_t j = i;
+            for (; j > 0 && xs[j - 1] > x; --j) xs[j] = xs[j - 1];
+            xs[j] = x;
+        }
+        for (std::size_t i = 0; i + 1 < count; i += 2) AddRow(row, xs[i], xs[i + 1]);
     }
 }
 
@@ -640,7 +631,10 @@ void Painter::PaintText(const Deferred& op, int y, int x0, int x1) {
                 continue;
             }
         }
-        if (const Uint32 a = ink[i])
+        const Uint32 a = ink[i];
+        if (a == 255 && alpha == 255)
+            line[i] = colour;  // inside a letter
+        else if (a != 0)
             line[i] = Over(line[i], colour, Weight((a * alpha + 127) / 255));
     }
 }

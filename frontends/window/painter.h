@@ -112,7 +112,18 @@ class Painter {
     // Row spans collected in rows_, then drawn in one call.
     void AddRoundedRows(const Rounded& outer, const std::optional<Rounded>& inner);
     void AddPolygonRows(std::span<const engine::Point> points);  // even-odd rule
-    void AddRow(int row, float x0, float x1);
+    // The pixels whose centres lie inside [x0, x1) on that row, inside the clip rectangle.
+    void AddRow(int row, float x0, float x1) {
+        const int a = std::max(CeilToInt(x0 - 0.5f), clip_.x);
+        const int b = std::min(CeilToInt(x1 - 0.5f), clip_.x + clip_.w);
+        if (b > a) rows_.push_back({row, a, b});
+    }
+    // The smallest integer at or above v, for the coordinates of a picture (far ones clamped).
+    static int CeilToInt(float v) {
+        v = std::clamp(v, -1e8f, 1e8f);
+        const int t = static_cast<int>(v);  // towards zero: the ceiling already when v < 0
+        return t + (static_cast<float>(t) < v);
+    }
     void RowRange(float top, float bottom, int& first, int& end) const;
     void FlushRows(SDL_Color c);
     // Into the target surface, inside the clip rectangle: kept, and painted in list order by
@@ -178,9 +189,8 @@ class Painter {
     std::vector<Span> rows_;
     std::vector<SDL_FRect> rects_;  // rows_ for the renderer
     struct Edge {
-        int r0, r1;  // the rows whose centres it crosses
-        engine::Point a;
-        float dx, dy;
+        int r0, r1;      // the rows whose centres it crosses
+        float x0, step;  // where it crosses the centre of row r0; and then each row further
     };
     std::vector<Edge> edges_;
     std::vector<float> crossings_;
