@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -96,8 +97,10 @@ class PainterTest : public ::testing::Test {
         painter_ = std::make_unique<Painter>(renderer_, fill);
         painter_->SetLetterbox(FitPortrait(108, 192));
     }
-    // Translucent fills and text blended by the painter itself, straight into the surface.
+    // Translucent fills and text blended by the painter itself, straight into the surface;
+    // which starts magenta, so that a pixel the painter leaves out cannot pass for painted.
     void BlendIntoTheSurface() {
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 255, 0, 255));
         painter_ = std::make_unique<Painter>(renderer_, std::nullopt, surface_);
         painter_->SetLetterbox(FitPortrait(108, 192));
     }
@@ -237,6 +240,90 @@ TEST_F(PainterTest, TrianglesAndSpansFillTheSameShapes) {
     }
     EXPECT_GT(inked, 1500);
     EXPECT_LT(differ, inked / 20);
+}
+
+// The largest difference of a channel between the renderer's picture and the painter's own,
+// for the same list painted onto the same starting picture.
+int WorstDifference(const std::vector<engine::Color>& a, const std::vector<engine::Color>& b) {
+    int worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        worst = std::max({worst, std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g),
+                          std::abs(a[i].b - b[i].b)});
+    return worst;
+}
+
+TEST_F(PainterTest, PanelsOverADimmedViewLookAsTheRenderersBlending) {
+    // As a menu over a view: shapes of every kind, a translucent full-screen dim, an opaque
+    // panel hiding part of them, more over the panel; the painter leaves out what lies under
+    // the panel and must still give the renderer's picture.
+    DrawItem poly;
+    poly.kind = DrawItem::Kind::Poly;
+    poly.points = {{50, 100}, {1000, 300}, {600, 1700}, {300, 900}};
+    poly.color = {200, 120, 40, 255};
+    DrawItem line;
+    line.kind = DrawItem::Kind::Line;
+    line.points = {{0, 0}, {1080, 1920}, {0, 1900}};
+    line.width = 70;
+    line.color = {30, 220, 90, 160};
+    DrawItem ring;
+    ring.kind = DrawItem::Kind::CircleOutline;
+    ring.x = 700, ring.y = 600, ring.r = 250, ring.width = 60;
+    ring.color = {255, 255, 255, 255};
+    DrawItem disc;
+    disc.kind = DrawItem::Kind::Circle;
+    disc.x = 300, disc.y = 1400, disc.r = 200;
+    disc.color = {0, 0, 255, 120};
+    DrawItem panel = Rect(140, 250, 800, 1250, {240, 230, 200, 255});
+    panel.r = 60;
+    DrawItem outline;
+    outline.kind = DrawItem::Kind::RectOutline;
+    outline.x = 200, outline.y = 420, outline.w = 680, outline.h = 140, outline.r = 24;
+    outline.width = 20;
+    outline.color = {0, 0, 0, 64};
+    DrawItem text;
+    text.kind = DrawItem::Kind::Text;
+    text.x = 540, text.y = 800, text.size = 160, text.bold = true;
+    text.text = "Menu";
+    text.color = {20, 20, 20, 255};
+    DrawItem over = Rect(0, 1000, 1080, 400, {255, 0, 0, 255});  // whole rows
+    // Two bars apart on the same rows, the gap between them left showing what lies under it.
+    const DrawItem between = Rect(400, 1550, 280, 300, {0, 200, 200, 255});
+    const DrawItem left = Rect(0, 1500, 300, 400, {90, 90, 90, 255});
+    const DrawItem right = Rect(780, 1500, 300, 400, {90, 90, 90, 255});
+    const DrawItem view = Rect(0, 0, 1080, 1920, {20, 60, 200, 255});
+    const DrawItem dim = Rect(0, 0, 1080, 1920, {0, 0, 0, 144});
+    engine::DrawList list;
+    list.items = {view,  poly,    line, ring, disc, text, between, dim,
+                  panel, outline, text, over, line, left, right};
+
+    Paint(list);
+    const auto byRenderer = Pixels();
+    BlendIntoTheSurface();
+    Paint(list);
+    EXPECT_LE(WorstDifference(byRenderer, Pixels()), 3);
+}
+
+TEST_F(PainterTest, RowsThatNothingCoversKeepThePicture) {
+    // Without a clear first, what the list does not paint over stays as it was, band after band.
+    engine::DrawList first;
+    first.items = {Rect(0, 0, 1080, 1920, {90, 30, 160, 255})};
+    DrawItem stripe = Rect(0, 300, 1080, 500, {255, 255, 0, 100});
+    DrawItem part = Rect(300, 1000, 300, 800, {0, 255, 0, 255});
+    engine::DrawList second;
+    second.items = {stripe, part};
+    const auto paintBoth = [&] {
+        Paint(first);
+        painter_->Paint(second, false);
+        painter_->Finish();
+        SDL_RenderFlush(renderer_);
+        return Pixels();
+    };
+    const auto byRenderer = paintBoth();
+    BlendIntoTheSurface();
+    const auto byHand = paintBoth();
+    EXPECT_LE(WorstDifference(byRenderer, byHand), 3);
+    EXPECT_EQ(At(10, 150), (engine::Color{90, 30, 160, 255}));  // beside the green part
+    EXPECT_EQ(At(40, 150), (engine::Color{0, 255, 0, 255}));
 }
 
 TEST_F(PainterTest, BlendingIntoTheSurfaceLooksAsTheRenderersBlending) {
