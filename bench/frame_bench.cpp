@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <unordered_set>
 
 #include "bench/game_setup.h"
@@ -49,7 +52,18 @@ std::string ViewKey(Game& game) {
     return key;
 }
 
+// For profiling (bench/README.md): FD_BENCH_SLOW_MS lists the views at least that slow on
+// stderr, with their numbers; FD_BENCH_VIEW paints only the view of that number, and
+// FD_BENCH_REPEAT paints each painted view that many more times, untimed, for a profiler.
+std::optional<double> EnvNumber(const char* name) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return std::nullopt;
+    return std::atof(text);
+}
+
 void WalkthroughFrames(benchmark::State& state, bool byHand) {
+    const auto slowMs = EnvNumber("FD_BENCH_SLOW_MS"), onlyView = EnvNumber("FD_BENCH_VIEW");
+    const int repeat = static_cast<int>(EnvNumber("FD_BENCH_REPEAT").value_or(0));
     constexpr int kPaints = 5;  // each view's figure is the median of these
     window::Offscreen off(1080, 1920, byHand);
     if (!off.Ok()) return state.SkipWithError(SDL_GetError());
@@ -65,6 +79,8 @@ void WalkthroughFrames(benchmark::State& state, bool byHand) {
         auto look = [&](const std::string& command) {
             const std::string answer = game.Ask(command);
             if (!seen.insert(ViewKey(game)).second) return answer;
+            const std::size_t number = seen.size() - 1;
+            if (onlyView && static_cast<std::size_t>(*onlyView) != number) return answer;
             Time(off, [&](window::Painter& p) { window::DrawFrame(p, setup, true); });  // caches
             std::vector<double> times;
             for (int i = 0; i < kPaints; ++i)
@@ -72,6 +88,10 @@ void WalkthroughFrames(benchmark::State& state, bool byHand) {
                     Time(off, [&](window::Painter& p) { window::DrawFrame(p, setup, true); }));
             const double ms = Median(times);
             views.push_back(ms);
+            for (int i = 0; i < repeat; ++i) window::DrawFrame(off.Paint(), setup, true);
+            if (slowMs && ms >= *slowMs)
+                std::fprintf(stderr, "view %zu: %.2f ms, %s after `%s`\n", number, ms,
+                             playing->Where().c_str(), command.c_str());
             if (ms > worst) worst = ms, worstAt = playing->Where() + " after `" + command + "`";
             return answer;
         };
