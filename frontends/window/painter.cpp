@@ -216,6 +216,7 @@ void Painter::PaintVideo(double secondsLeft) {
 
 void Painter::Finish() {
     if (target_) PaintDeferred();
+    ForgetUnusedShapes();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;
     if (texts_.size() <= kTextCacheSoftLimit) return;
@@ -258,6 +259,10 @@ void Painter::Item(const DrawItem& it) {
     SetClip(it);
     if (ClipEmpty()) return;
     const SDL_Color c = ToSdl(it.color);
+    // A shape painted by hand keeps its rows: the next frames mostly draw the same shapes.
+    const bool keep = target_ && it.kind != DrawItem::Kind::Text && c.a != 0;
+    if (keep && ShapeKey(it)) return KeepRows(shapes_[keyHash_].rows, c);
+    rows_.clear();
     const float width = std::max(1.0f, box_.Len(it.width));
     switch (it.kind) {
         case DrawItem::Kind::Rect:
@@ -288,6 +293,7 @@ void Painter::Item(const DrawItem& it) {
             Text(it.text, it.x, it.y, it.size, it.align, it.bold, c);
             break;
     }
+    if (keep) RememberShape();
 }
 
 void Painter::FillRect(float x, float y, float w, float h, float r, SDL_Color c) {
@@ -495,6 +501,14 @@ inline Uint32 Over(Uint32 d, Uint32 s, Uint32 k) {
 }
 
 #ifdef FD_PAINT_AVX2
+// How many pixels from p to the next 32-byte boundary (at most n): the eight-pixel loops below
+// start there, so that no store straddles two cache lines.
+int ToAligned(const Uint32* p, int n) {
+    const auto misaligned = reinterpret_cast<std::uintptr_t>(p) & 31;
+    if (misaligned & 3) return n;  // pixels not even on 4 bytes: done one by one
+    return std::min(n, static_cast<int>((32 - misaligned) & 31) / 4);
+}
+
 // Eight pixels at a time on CPUs that have AVX2 (chosen when the program runs); the same sums
 // as OverRow below, so the same picture. Returns how many pixels it did.
 __attribute__((target("avx2"))) int OverRowAvx2(Uint32* p, int n, Uint32 s, Uint32 k) {
@@ -503,22 +517,24 @@ __attribute__((target("avx2"))) int OverRowAvx2(Uint32* p, int n, Uint32 s, Uint
     const __m256i add =
         _mm256_mullo_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(s)), zero),
                            _mm256_set1_epi16(static_cast<short>(k)));
-    int i = 0;
+    int i = ToAligned(p, n);
+    for (int j = 0; j < i; ++j) p[j] = Over(p[j], s, k);
     for (; i + 8 <= n; i += 8) {
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(p + i));
         const __m256i lo = _mm256_srli_epi16(
             _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep), add), 8);
         const __m256i hi = _mm256_srli_epi16(
             _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep), add), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), _mm256_packus_epi16(lo, hi));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), _mm256_packus_epi16(lo, hi));
     }
     return i;
 }
 
 __attribute__((target("avx2"))) int FillRowAvx2(Uint32* p, int n, Uint32 colour) {
     const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), c);
+    int i = ToAligned(p, n);
+    std::fill(p, p + i, colour);
+    for (; i + 8 <= n; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), c);
     return i;
 }
 
@@ -573,20 +589,66 @@ inline Uint32 Weight(Uint32 a) {
 // and a picture of 1080 x 1920 is larger than the cache. So the fills and texts of a frame are
 // kept and painted at its end in bands of rows, each band done with every item before the next.
 void Painter::BlendRows(SDL_Color c) {
+    // Line segments and their round joints come in several runs of rows.
+    const auto byRow = [](const Span& a, const Span& b) { return a.y < b.y; };
+    if (!std::is_sorted(rows_.begin(), rows_.end(), byRow))
+        std::stable_sort(rows_.begin(), rows_.end(), byRow);
+    KeepRows(rows_, c);
+}
+
+void Painter::KeepRows(const std::vector<Span>& rows, SDL_Color c) {
+    if (rows.empty()) return;
     Deferred op;
     op.colour = SDL_MapRGBA(target_->format, c.r, c.g, c.b, 255);
     op.alpha = c.a;
     op.first = op.next = spans_.size();
-    // The rows lie inside the clip rectangle, and so inside the picture (see SetClip). Line
-    // segments and their round joints come in several runs of rows.
-    const auto byRow = [](const Span& a, const Span& b) { return a.y < b.y; };
-    if (!std::is_sorted(rows_.begin(), rows_.end(), byRow))
-        std::stable_sort(rows_.begin(), rows_.end(), byRow);
-    op.y0 = rows_.front().y;
-    op.y1 = rows_.back().y + 1;
-    spans_.insert(spans_.end(), rows_.begin(), rows_.end());
+    // The rows lie inside the clip rectangle, and so inside the picture (see SetClip).
+    op.y0 = rows.front().y;
+    op.y1 = rows.back().y + 1;
+    spans_.insert(spans_.end(), rows.begin(), rows.end());
     op.end = spans_.size();
     deferred_.push_back(op);
+}
+
+bool Painter::ShapeKey(const DrawItem& it) {
+    // Everything that decides a shape's rows, and nothing else (not its colour).
+    std::vector<float>& k = key_;
+    k.assign({static_cast<float>(it.kind), it.x, it.y, it.w, it.h, it.r, it.width,
+              static_cast<float>(clip_.x), static_cast<float>(clip_.y), static_cast<float>(clip_.w),
+              static_cast<float>(clip_.h), box_.x, box_.y, box_.scale});
+    for (const Point& p : it.points) k.insert(k.end(), {p.x, p.y});
+    std::size_t h = k.size();
+    for (float v : k) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ull;
+    }
+    keyHash_ = h;
+    const auto found = shapes_.find(h);
+    if (found == shapes_.end() || found->second.key != k) return false;
+    found->second.lastUsed = frame_;
+    return true;
+}
+
+void Painter::RememberShape() {
+    ShapeEntry& e = shapes_[keyHash_];
+    shapeRows_ += rows_.size();
+    shapeRows_ -= e.rows.size();
+    e.key = key_;
+    e.rows = rows_;
+    e.lastUsed = frame_;
+}
+
+void Painter::ForgetUnusedShapes() {
+    if (shapeRows_ <= kShapeRowsSoftLimit) return;
+    for (auto it = shapes_.begin(); it != shapes_.end();) {
+        if (it->second.lastUsed != frame_) {
+            shapeRows_ -= it->second.rows.size();
+            it = shapes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Painter::BlendText(const TextEntry& e, int left, int top, SDL_Color c) {

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/draw/draw_list.h"
@@ -66,6 +67,10 @@ class Painter {
     void Item(const engine::DrawItem& item);
 
   private:
+    // The pixels [x0, x1) of row y.
+    struct Span {
+        int y, x0, x1;
+    };
     struct TextKey {
         std::string text;
         int px;
@@ -129,6 +134,7 @@ class Painter {
     // Into the target surface, inside the clip rectangle: kept, and painted in list order by
     // PaintDeferred (at the end of the frame, or before the renderer draws anything itself).
     void BlendRows(SDL_Color c);
+    void KeepRows(const std::vector<Span>& rows, SDL_Color c);
     void BlendText(const TextEntry& e, int left, int top, SDL_Color c);
     void PaintDeferred();
     int CircleSegments(float r) const;
@@ -140,9 +146,6 @@ class Painter {
     const TextEntry* TextTexture(const std::string& text, int px, bool bold, int align);
 
     // A fill or a text kept for PaintDeferred.
-    struct Span {
-        int y, x0, x1;
-    };
     struct Deferred {
         Uint32 colour = 0;  // in the target's format, alpha byte 255
         Uint8 alpha = 255;
@@ -193,6 +196,21 @@ class Painter {
         float x0, step;  // where it crosses the centre of row r0; and then each row further
     };
     std::vector<Edge> edges_;
+    // The rows of the shapes painted by hand, by what decides them; those not drawn in a frame
+    // are let go once the cache has grown.
+    struct ShapeEntry {
+        std::vector<float> key;
+        std::vector<Span> rows;
+        std::uint64_t lastUsed = 0;
+    };
+    static constexpr std::size_t kShapeRowsSoftLimit = 400000;  // about 5 MB
+    std::unordered_map<std::size_t, ShapeEntry> shapes_;
+    std::size_t shapeRows_ = 0;
+    std::vector<float> key_;
+    std::size_t keyHash_ = 0;
+    bool ShapeKey(const engine::DrawItem& item);  // true when its rows are kept
+    void RememberShape();                         // rows_ as the rows of key_
+    void ForgetUnusedShapes();
     std::vector<float> crossings_;
     PolygonFill fill_;
     std::vector<SDL_Vertex> vertices_;

@@ -303,6 +303,47 @@ TEST_F(PainterTest, PanelsOverADimmedViewLookAsTheRenderersBlending) {
     EXPECT_LE(WorstDifference(byRenderer, Pixels()), 3);
 }
 
+TEST_F(PainterTest, ShapesThatMoveOrChangeArePaintedAsTheyAreNow) {
+    // The painter keeps each shape's rows from frame to frame; a shape that moved, changed
+    // colour or size, or whose window moved, must not come back as it was.
+    DrawItem poly;
+    poly.kind = DrawItem::Kind::Poly;
+    poly.points = {{100, 100}, {500, 150}, {300, 700}};
+    poly.color = {255, 0, 0, 255};
+    DrawItem line;
+    line.kind = DrawItem::Kind::Line;
+    line.points = {{100, 900}, {900, 1100}};
+    line.width = 40;
+    line.color = {0, 255, 0, 200};
+    DrawItem clipped = Rect(0, 1200, 1080, 600, {255, 255, 0, 255});
+    clipped.clipped = true;
+    clipped.clip = {100, 1300, 300, 300};
+    DrawItem ring;
+    ring.kind = DrawItem::Kind::CircleOutline;
+    ring.x = 800, ring.y = 400, ring.r = 150, ring.width = 30;
+    ring.color = {255, 255, 255, 255};
+    engine::DrawList before;
+    before.items = {poly, line, clipped, ring};
+    for (auto& p : poly.points) p.x += 400;
+    line.color = {0, 0, 255, 120};
+    clipped.clip.x = 600;
+    ring.r = 250;
+    engine::DrawList after;
+    after.items = {poly, line, clipped, ring};
+
+    const auto paintBoth = [&] {
+        Paint(before);
+        Paint(after);
+        return Pixels();
+    };
+    const auto byRenderer = paintBoth();
+    BlendIntoTheSurface();
+    const auto byHand = paintBoth();
+    EXPECT_LE(WorstDifference(byRenderer, byHand), 3);
+    EXPECT_EQ(At(20, 20), (engine::Color{0, 0, 0, 255}));   // where the polygon was
+    EXPECT_EQ(At(25, 145), (engine::Color{0, 0, 0, 255}));  // where the window was
+}
+
 TEST_F(PainterTest, RowsThatNothingCoversKeepThePicture) {
     // Without a clear first, what the list does not paint over stays as it was, band after band.
     engine::DrawList first;
