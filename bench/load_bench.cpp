@@ -14,13 +14,15 @@ void LoadMainScene(benchmark::State& state) {
         benchmark::DoNotOptimize(engine::LoadScene(kContent, "MainScene", Registry()));
 }
 
-// The main scene from the build's compact form, its files' hashes checked, as a start loads it.
+// The main scene as a start loads it from the build's compact form: the form's directory read,
+// the scene's files checked, its encoding read, checked against its hash and decoded.
 void LoadMainSceneCompact(benchmark::State& state) {
-    if (!engine::ReadCompactScene(CompactScenes(), kContent, "MainScene", Registry()))
+    if (!engine::ReadCompactScene(*CompactScenes(), kContent, "MainScene"))
         return state.SkipWithError("no compact form of content/ matches it");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(engine::ReadCompactScene(
-            engine::ReadCompactFile(FD_COMPACT_CONTENT), kContent, "MainScene", Registry()));
+    for (auto _ : state) {
+        const engine::CompactScenes compact(FD_COMPACT_CONTENT, Registry());
+        benchmark::DoNotOptimize(engine::ReadCompactScene(compact, kContent, "MainScene"));
+    }
 }
 
 void LoadEveryScene(benchmark::State& state) {
@@ -39,8 +41,9 @@ std::string FinishedSave() {
     return text;
 }
 
-// What a start does in process: every scene read (from the compact form), the save read, the main
-// scene built and its creation steps run (which restore the game from the save).
+// What a start does in process: the compact form's directory read and every scene's files checked,
+// the main scene decoded, the save read, the main scene built and its creation steps run (which
+// restore the game from the save).
 void LoadAndRestore(benchmark::State& state) {
     const std::string save = FinishedSave();
     if (save.empty()) return state.SkipWithError("the walkthrough did not play");
