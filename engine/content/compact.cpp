@@ -551,18 +551,22 @@ CompactScenes::Region CompactScenes::Bytes(std::uint64_t offset, std::uint64_t s
     if (::fstat(fd_, &st) != 0 || offset > static_cast<std::uint64_t>(st.st_size) ||
         size > static_cast<std::uint64_t>(st.st_size) - offset)
         return Region::Missing();
-    if (size == 0) return Region(std::string_view());
+    // Small pieces (the head, the directory, a small scene) are read; large ones are mapped,
+    // which neither zeroes nor copies them.
+    constexpr std::uint64_t kMapFrom = 64 << 10;
+    if (size < kMapFrom) {
+        std::string copy(static_cast<std::size_t>(size), '\0');
+        if (!ReadAt(fd_, offset, copy.data(), copy.size())) return Region::Missing();
+        return Region(std::move(copy));
+    }
     static const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
     const std::uint64_t start = offset - offset % page;
     const auto mapSize = static_cast<std::size_t>(offset - start + size);
     void* map = ::mmap(nullptr, mapSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_,
                        static_cast<off_t>(start));
-    if (map != MAP_FAILED)
-        return Region(map, mapSize, static_cast<std::size_t>(offset - start),
-                      static_cast<std::size_t>(size));
-    std::string copy(static_cast<std::size_t>(size), '\0');
-    if (!ReadAt(fd_, offset, copy.data(), copy.size())) return Region::Missing();
-    return Region(std::move(copy));
+    if (map == MAP_FAILED) return Region::Missing();
+    return Region(map, mapSize, static_cast<std::size_t>(offset - start),
+                  static_cast<std::size_t>(size));
 }
 
 // The directory, checked against its hash and the registry; on any fault the form holds nothing.
