@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -111,6 +112,14 @@ class Writer {
     void View(std::string_view v) { Str(std::string(v)); }
     // A content file is kept as its name in the scene's folder.
     void File(std::string& file) { Str(fs::path(file).filename().string()); }
+    // A drawing is written as a block of its own, so that a reader can keep it encoded.
+    template <class Encode>
+    void Block(Encode&& encode) {
+        std::string block;
+        Writer inner(block);
+        encode(inner);
+        Str(block);
+    }
     void Enter() {}
     void Leave() {}
 
@@ -156,6 +165,18 @@ class Reader {
         }
         file = lastFile_;
     }
+    // A drawing's block, kept encoded in one buffer shared by the scene's drawings.
+    ShapeList EncodedShapes(ShapeList::Decoder decode) {
+        std::string_view block;
+        View(block);
+        if (!shapeBytes_) {
+            shapeBytes_ = std::make_shared<std::string>();
+            shapeBytes_->reserve(in_.size() - at_);  // untouched pages cost nothing
+        }
+        const std::size_t offset = shapeBytes_->size();
+        shapeBytes_->append(block);
+        return ShapeList::Encoded(shapeBytes_, offset, block.size(), decode);
+    }
     void Enter() {
         if (++depth_ > kMaxDepth + 2) throw Damaged{};
     }
@@ -173,6 +194,7 @@ class Reader {
     std::size_t at_ = 0;
     fs::path folder_;
     std::string lastName_, lastFile_;
+    std::shared_ptr<std::string> shapeBytes_;
     int depth_ = 0;
 };
 
@@ -209,6 +231,8 @@ template <class IO>
 void Visit(IO& io, OpArg& v);
 template <class IO>
 void Visit(IO& io, Shape& v);
+template <class IO>
+void Visit(IO& io, ShapeList& v);
 template <class IO>
 void Visit(IO& io, SoundDef& v);
 template <class IO>
@@ -367,6 +391,28 @@ void Visit(IO& io, Shape& v) {
     VisitEnum(io, v.kind, 5);
     Numbers(io, v.x, v.y, v.w, v.h, v.r, v.width, v.size, v.align);
     Fields(io, v.points, v.fill, v.stroke, v.text, v.bold);
+}
+// The shapes of a drawing, decoded when the drawing is first asked for.
+std::vector<Shape> DecodeShapes(std::string_view bytes) {
+    try {
+        Reader in(bytes, {});
+        std::vector<Shape> shapes;
+        Visit(in, shapes);
+        if (in.AtEnd()) return shapes;
+    } catch (const Damaged&) {
+    }
+    return {};
+}
+template <class IO>
+void Visit(IO& io, ShapeList& v) {
+    if constexpr (IO::kReading) {
+        v = io.EncodedShapes(&DecodeShapes);
+    } else {
+        io.Block([&v](Writer& inner) {
+            std::vector<Shape> shapes = v.Get();
+            Visit(inner, shapes);
+        });
+    }
 }
 template <class IO>
 void Visit(IO& io, SoundDef& v) {
