@@ -16,13 +16,19 @@ void LoadMainScene(benchmark::State& state) {
 }
 
 // The main scene as a start loads it from the build's compact form: the form's directory read,
-// the scene's files checked, its encoding read, checked against its hash and decoded.
+// the scene's files checked, its encoding read, checked against its hash and decoded. Freeing
+// the scene again, which a start never does, is not timed.
 void LoadMainSceneCompact(benchmark::State& state) {
     if (!engine::ReadCompactScene(*CompactScenes(), kContent, "MainScene"))
         return state.SkipWithError("no compact form of content/ matches it");
     for (auto _ : state) {
-        const engine::CompactScenes compact(FD_COMPACT_CONTENT, Registry());
-        benchmark::DoNotOptimize(engine::ReadCompactScene(compact, kContent, "MainScene"));
+        auto compact = std::make_unique<engine::CompactScenes>(FD_COMPACT_CONTENT, Registry());
+        auto scene = engine::ReadCompactScene(*compact, kContent, "MainScene");
+        benchmark::DoNotOptimize(scene);
+        state.PauseTiming();
+        scene.reset();
+        compact.reset();
+        state.ResumeTiming();
     }
 }
 

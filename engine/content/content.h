@@ -132,7 +132,8 @@ struct StripDef {
 
 // An object's drawing. A scene read from the compact form keeps each drawing encoded until it is
 // first asked for: a scene has many objects that are hidden at any one time, and a headless run
-// draws none of them. Reads like a const vector of shapes.
+// draws none of them. Reads like a const vector of shapes; the first read decodes, so one list
+// is not read from two threads at once (the engine runs on one).
 class ShapeList {
   public:
     // Turns an encoding back into shapes (nothing for bytes that are not an encoding).
