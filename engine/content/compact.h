@@ -44,6 +44,7 @@ class CompactScenes {
     std::optional<SceneDef> Decode(const std::string& scene,
                                    const std::filesystem::path& folder) const;
 
+    // What the directory says of each scene.
     struct SourceFile {
         std::string name;  // in the scene's folder
         std::uint64_t size = 0;

@@ -21,7 +21,8 @@ class SceneLibrary {
     SceneLibrary(std::map<std::string, SceneDef> scenes);
 
     void AddLoaded(const std::string& name, SceneDef scene);
-    // `load` runs once, when the scene is first asked for; what it throws reaches the caller.
+    // `load` runs when the scene is first asked for; what it throws reaches the caller, and the
+    // next request runs it again.
     void AddDeferred(const std::string& name, Loader load);
 
     bool Has(const std::string& name) const { return scenes_.count(name) > 0; }
