@@ -4,9 +4,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -50,10 +52,11 @@ fs::path BesideExecutable(const char* name) {
 
 // The compact form of the scenes beside the executable is used for every scene whose files are
 // those it was written from; any other scene is loaded from its JSON.
-std::map<std::string, engine::SceneDef> LoadContent(const fs::path& dir,
-                                                    const engine::ComponentRegistry& registry) {
+engine::SceneLibrary LoadContent(const fs::path& dir, const engine::ComponentRegistry& registry) {
     return engine::LoadScenesCompactFirst(
-        dir, engine::ReadCompactFile(BesideExecutable(FD_COMPACT_NAME)), registry);
+        dir,
+        std::make_shared<const engine::CompactScenes>(BesideExecutable(FD_COMPACT_NAME), registry),
+        registry);
 }
 
 #ifdef FD_HAVE_WINDOW
@@ -76,6 +79,34 @@ int RunWindow(const window::WindowSetup& setup) {
 }
 #endif
 
+// The driver or the window, over the started engine, until the player quits.
+int RunFrontEnd(engine::Engine& engine, engine::SimRewardedVideo& video, engine::SimBanner& banner,
+                const app::Options& opt, const fs::path& saveDir) {
+    headless::DriverHooks hooks;
+    hooks.readSaveFile = [saveDir] { return engine::PrefsFile::ReadFromDisk(saveDir); };
+    hooks.bannerState = [&banner] { return banner.StateName(); };
+    hooks.videoState = [&video] { return video.StateName(); };
+    hooks.adsTakeClick = [&video, &banner](float, float y) {
+        return headless::AdsTakeClick(video, banner, y);
+    };
+
+    if (opt.headless) {
+        headless::Driver driver(engine, hooks);
+        driver.Run(std::cin, std::cout);
+        return 0;
+    }
+#ifdef FD_HAVE_WINDOW
+    window::WindowSetup setup{engine,    video,      banner,   hooks,          opt.screenshot,
+                              opt.after, opt.script, opt.size, opt.benchFrames};
+    return RunWindow(setup);
+#else
+    std::cerr << "fourdoors: this build has no window; starting the headless driver\n";
+    headless::Driver driver(engine, hooks);
+    driver.Run(std::cin, std::cout);
+    return 0;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +116,7 @@ int main(int argc, char** argv) {
     engine::ComponentRegistry registry(game::ComponentTypes());
     fs::path contentDir =
         opt.contentDir.empty() ? fs::path(FD_CONTENT_DIR) : fs::path(opt.contentDir);
-    std::map<std::string, engine::SceneDef> scenes;
+    engine::SceneLibrary scenes;
     try {
         scenes = LoadContent(contentDir, registry);
     } catch (const engine::ContentError& e) {
@@ -93,8 +124,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string start = opt.scene;
-    if (start.empty()) start = scenes.count("TitleScene") ? "TitleScene" : "MainScene";
-    if (!scenes.count(start)) {
+    if (start.empty()) start = scenes.Has("TitleScene") ? "TitleScene" : "MainScene";
+    if (!scenes.Has(start)) {
         std::cerr << "fourdoors: --scene: no scene named " << start << " in " << contentDir << "\n";
         return 2;
     }
@@ -127,29 +158,17 @@ int main(int argc, char** argv) {
     engine.SetAds(&video, &banner);
     engine.Sys().settings = {FD_REWARDED_GAME_ID, FD_BANNER_AD_UNIT_ID, FD_URL_STORE,
                              FD_URL_OTHER_APPS, FD_URL_PRIVACY};
-    engine.Start(start);
-
-    headless::DriverHooks hooks;
-    hooks.readSaveFile = [saveDir] { return engine::PrefsFile::ReadFromDisk(saveDir); };
-    hooks.bannerState = [&banner] { return banner.StateName(); };
-    hooks.videoState = [&video] { return video.StateName(); };
-    hooks.adsTakeClick = [&video, &banner](float, float y) {
-        return headless::AdsTakeClick(video, banner, y);
-    };
-
-    if (opt.headless) {
-        headless::Driver driver(engine, hooks);
-        driver.Run(std::cin, std::cout);
-        return 0;
+    // A scene is read from the compact form when it is first loaded; should that form have
+    // been damaged since the start, the scene's JSON decides, and its error ends the run here.
+    try {
+        engine.Start(start);
+        const int code = RunFrontEnd(engine, video, banner, opt, saveDir);
+        // The run is over and all it keeps is on disk: the save is written at each milestone,
+        // never at the end. Freeing the scenes and their objects one by one would take about as
+        // long as building them did, so the system takes the process back at once instead.
+        std::exit(code);
+    } catch (const engine::ContentError& e) {
+        std::cerr << "fourdoors: " << e.what() << "\n";
+        return 2;
     }
-#ifdef FD_HAVE_WINDOW
-    window::WindowSetup setup{engine,    video,      banner,   hooks,          opt.screenshot,
-                              opt.after, opt.script, opt.size, opt.benchFrames};
-    return RunWindow(setup);
-#else
-    std::cerr << "fourdoors: this build has no window; starting the headless driver\n";
-    headless::Driver driver(engine, hooks);
-    driver.Run(std::cin, std::cout);
-    return 0;
-#endif
 }

@@ -35,12 +35,13 @@ inline std::map<std::string, engine::SceneDef> LoadAllScenes() {
 }
 
 // The scenes as a start loads them: from the build's compact form while content/ is unchanged.
-inline const std::string& CompactScenes() {
-    static const std::string bytes = engine::ReadCompactFile(FD_COMPACT_CONTENT);
-    return bytes;
+inline std::shared_ptr<const engine::CompactScenes> CompactScenes() {
+    static const auto compact =
+        std::make_shared<const engine::CompactScenes>(FD_COMPACT_CONTENT, Registry());
+    return compact;
 }
 
-inline std::map<std::string, engine::SceneDef> StartScenes() {
+inline engine::SceneLibrary StartScenes() {
     return engine::LoadScenesCompactFirst(kContent, CompactScenes(), Registry());
 }
 
@@ -66,7 +67,7 @@ class TempFolder {
 
 class Game {
   public:
-    explicit Game(const std::string& scene, std::map<std::string, engine::SceneDef> scenes,
+    explicit Game(const std::string& scene, engine::SceneLibrary scenes,
                   engine::VideoMode video = engine::VideoMode::NoFill) {
         game::ResetAllSharedState();
         prefs_ = std::make_unique<engine::PrefsFile>(save_.Path(), [](const std::string&) {});

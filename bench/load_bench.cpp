@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 
 #include "bench/game_setup.h"
 #include "tests/walkthrough/walkthrough_play.h"
@@ -14,13 +15,21 @@ void LoadMainScene(benchmark::State& state) {
         benchmark::DoNotOptimize(engine::LoadScene(kContent, "MainScene", Registry()));
 }
 
-// The main scene from the build's compact form, its files' hashes checked, as a start loads it.
+// The main scene as a start loads it from the build's compact form: the form's directory read,
+// the scene's files checked, its encoding read, checked against its hash and decoded. Freeing
+// the scene again, which a start never does, is not timed.
 void LoadMainSceneCompact(benchmark::State& state) {
-    if (!engine::ReadCompactScene(CompactScenes(), kContent, "MainScene", Registry()))
+    if (!engine::ReadCompactScene(*CompactScenes(), kContent, "MainScene"))
         return state.SkipWithError("no compact form of content/ matches it");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(engine::ReadCompactScene(
-            engine::ReadCompactFile(FD_COMPACT_CONTENT), kContent, "MainScene", Registry()));
+    for (auto _ : state) {
+        auto compact = std::make_unique<engine::CompactScenes>(FD_COMPACT_CONTENT, Registry());
+        auto scene = engine::ReadCompactScene(*compact, kContent, "MainScene");
+        benchmark::DoNotOptimize(scene);
+        state.PauseTiming();
+        scene.reset();
+        compact.reset();
+        state.ResumeTiming();
+    }
 }
 
 void LoadEveryScene(benchmark::State& state) {
@@ -39,8 +48,10 @@ std::string FinishedSave() {
     return text;
 }
 
-// What a start does in process: every scene read (from the compact form), the save read, the main
-// scene built and its creation steps run (which restore the game from the save).
+// What a start does in process: the compact form opened, its directory read and every scene's
+// files checked, the main scene decoded, the save read, the main scene built and its creation
+// steps run (which restore the game from the save). A start never tears the scene down again
+// (the process ends without it), so that is not timed.
 void LoadAndRestore(benchmark::State& state) {
     const std::string save = FinishedSave();
     if (save.empty()) return state.SkipWithError("the walkthrough did not play");
@@ -48,10 +59,18 @@ void LoadAndRestore(benchmark::State& state) {
     std::ofstream(folder.Path() / engine::PrefsFile::kFileName) << save;
     for (auto _ : state) {
         game::ResetAllSharedState();
-        engine::PrefsFile prefs(folder.Path(), [](const std::string&) {});
-        engine::Engine engine(Registry(), StartScenes(), prefs);
-        engine.Start("MainScene");
-        benchmark::DoNotOptimize(engine.Current().InTreeOrder().size());
+        auto prefs = std::make_unique<engine::PrefsFile>(folder.Path(), [](const std::string&) {});
+        auto compact =
+            std::make_shared<const engine::CompactScenes>(FD_COMPACT_CONTENT, Registry());
+        auto engine = std::make_unique<engine::Engine>(
+            Registry(), engine::LoadScenesCompactFirst(kContent, std::move(compact), Registry()),
+            *prefs);
+        engine->Start("MainScene");
+        benchmark::DoNotOptimize(engine->Current().InTreeOrder().size());
+        state.PauseTiming();
+        engine.reset();
+        prefs.reset();
+        state.ResumeTiming();
     }
     game::ResetAllSharedState();
 }

@@ -41,7 +41,9 @@ inline void Play(engine::SceneDef scene) {
     game::ResetAllSharedState();
     {
         testing::FakePrefs prefs;
-        engine::Engine engine(Registry(), {{"S", std::move(scene)}}, prefs);
+        engine::SceneLibrary scenes;
+        scenes.AddLoaded("S", std::move(scene));
+        engine::Engine engine(Registry(), std::move(scenes), prefs);
         engine.Start("S");
         for (engine::Object* obj : engine.Current().InTreeOrder()) {
             if (!obj->Def().tap) continue;

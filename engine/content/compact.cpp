@@ -1,10 +1,18 @@
 #include "engine/content/compact.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace fd::engine {
@@ -13,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kMagic[8] = {'F', 'D', 'S', 'C', 'E', 'N', 'E', '1'};
+constexpr char kMagic[8] = {'F', 'D', 'S', 'C', 'E', 'N', 'E', '2'};
 
 // A fast 64-bit hash, four lanes of eight bytes at a time. It tells a changed or damaged file
 // from the one the compact form was written from; it is no defence against a crafted one.
@@ -82,18 +90,6 @@ std::uint64_t RegistryHash(const ComponentRegistry& registry) {
     return Hash(names);
 }
 
-// The bytes of a file, or nothing when it cannot be read.
-std::optional<std::string> ReadWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const auto end = in.tellg();
-    if (end < 0 || static_cast<std::uintmax_t>(end) > kMaxFileBytes) return std::nullopt;
-    std::string text(static_cast<std::size_t>(end), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), end)) return std::nullopt;
-    return text;
-}
-
 struct Damaged {};
 
 class Writer {
@@ -116,6 +112,14 @@ class Writer {
     void View(std::string_view v) { Str(std::string(v)); }
     // A content file is kept as its name in the scene's folder.
     void File(std::string& file) { Str(fs::path(file).filename().string()); }
+    // A drawing is written as a block of its own, so that a reader can keep it encoded.
+    template <class Encode>
+    void Block(Encode&& encode) {
+        std::string block;
+        Writer inner(block);
+        encode(inner);
+        Str(block);
+    }
     void Enter() {}
     void Leave() {}
 
@@ -135,7 +139,8 @@ class Reader {
     void Str(std::string& s) {
         std::uint32_t n = 0;
         Raw(n);
-        s.assign(Take(n), n);
+        const char* p = Take(n);
+        s = std::string(p, n);  // built in place: cheaper than assigning into the empty string
     }
     // Bytes that stay where they are, in the input.
     void View(std::string_view& v) {
@@ -152,31 +157,44 @@ class Reader {
     }
     // Every object of an area names the same file: its path is built once.
     void File(std::string& file) {
-        std::string name;
-        Str(name);
+        std::string_view name;
+        View(name);
         if (name != lastName_ || lastFile_.empty()) {
             lastName_ = name;
             lastFile_ = (folder_ / name).string();
         }
         file = lastFile_;
     }
+    // A drawing's block, kept encoded in one buffer shared by the scene's drawings.
+    ShapeList EncodedShapes(ShapeList::Decoder decode) {
+        std::string_view block;
+        View(block);
+        if (!shapeBytes_) {
+            shapeBytes_ = std::make_shared<std::string>();
+            shapeBytes_->reserve(in_.size() - at_);  // untouched pages cost nothing
+        }
+        const std::size_t offset = shapeBytes_->size();
+        shapeBytes_->append(block);
+        return ShapeList::Encoded(shapeBytes_, offset, block.size(), decode);
+    }
     void Enter() {
         if (++depth_ > kMaxDepth + 2) throw Damaged{};
     }
     void Leave() { --depth_; }
     bool AtEnd() const { return at_ == in_.size(); }
-
-  private:
     const char* Take(std::size_t n) {
         if (n > in_.size() - at_) throw Damaged{};
         const char* p = in_.data() + at_;
         at_ += n;
         return p;
     }
+
+  private:
     std::string_view in_;
     std::size_t at_ = 0;
     fs::path folder_;
     std::string lastName_, lastFile_;
+    std::shared_ptr<std::string> shapeBytes_;
     int depth_ = 0;
 };
 
@@ -198,6 +216,10 @@ void Visit(IO& io, std::optional<T>& v);
 template <class IO, class T>
 void Visit(IO& io, std::vector<T>& v);
 template <class IO>
+void Visit(IO& io, std::vector<Point>& v);
+template <class IO>
+void Visit(IO& io, std::vector<float>& v);
+template <class IO>
 void Visit(IO& io, std::map<std::string, FieldValue>& v);
 template <class IO>
 void Visit(IO& io, Color& v);
@@ -209,6 +231,8 @@ template <class IO>
 void Visit(IO& io, OpArg& v);
 template <class IO>
 void Visit(IO& io, Shape& v);
+template <class IO>
+void Visit(IO& io, ShapeList& v);
 template <class IO>
 void Visit(IO& io, SoundDef& v);
 template <class IO>
@@ -231,10 +255,26 @@ template <class IO>
 void Visit(IO& io, ObjectDef& v);
 template <class IO>
 void Visit(IO& io, SceneDef& v);
+template <class IO>
+void Visit(IO& io, CompactScenes::SourceFile& v);
+template <class IO>
+void Visit(IO& io, CompactScenes::Entry& v);
 
 template <class IO, class... T>
 void Fields(IO& io, T&... fields) {
     (Visit(io, fields), ...);
+}
+
+// Plain numbers side by side, read as one block: one bounds check for them all.
+template <class IO, class... T>
+void Numbers(IO& io, T&... v) {
+    static_assert(((std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)&&...));
+    if constexpr (IO::kReading) {
+        const char* p = io.Take((sizeof(T) + ...));
+        ((std::memcpy(&v, p, sizeof v), p += sizeof v), ...);
+    } else {
+        (io.Raw(v), ...);
+    }
 }
 
 // An enumeration as one byte, checked against its `count` values when read.
@@ -289,6 +329,29 @@ void Visit(IO& io, std::vector<T>& v) {
     v.resize(io.Count(v.size()));
     for (auto& e : v) Visit(io, e);
 }
+// A vector of plain values (a line's points, a sound's notes): its count, then its bytes as one
+// block.
+template <class IO, class T>
+void VisitPlainVector(IO& io, std::vector<T>& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const std::size_t bytes = io.Count(v.size() * sizeof(T));
+    if (bytes % sizeof(T) != 0) throw Damaged{};
+    const std::size_t n = bytes / sizeof(T);
+    if constexpr (IO::kReading) {
+        v.resize(n);
+        if (n) std::memcpy(v.data(), io.Take(n * sizeof(T)), n * sizeof(T));
+    } else {
+        for (auto& e : v) io.Raw(e);
+    }
+}
+template <class IO>
+void Visit(IO& io, std::vector<Point>& v) {
+    VisitPlainVector(io, v);
+}
+template <class IO>
+void Visit(IO& io, std::vector<float>& v) {
+    VisitPlainVector(io, v);
+}
 template <class IO>
 void Visit(IO& io, std::map<std::string, FieldValue>& v) {
     const std::size_t n = io.Count(v.size());
@@ -308,7 +371,7 @@ void Visit(IO& io, std::map<std::string, FieldValue>& v) {
 }
 template <class IO>
 void Visit(IO& io, Color& v) {
-    Fields(io, v.r, v.g, v.b, v.a);
+    Numbers(io, v.r, v.g, v.b, v.a);
 }
 template <class IO>
 void Visit(IO& io, Point& v) {
@@ -316,7 +379,7 @@ void Visit(IO& io, Point& v) {
 }
 template <class IO>
 void Visit(IO& io, Vec3& v) {
-    Fields(io, v.x, v.y, v.z);
+    Numbers(io, v.x, v.y, v.z);
 }
 template <class IO>
 void Visit(IO& io, OpArg& v) {
@@ -326,8 +389,30 @@ void Visit(IO& io, OpArg& v) {
 template <class IO>
 void Visit(IO& io, Shape& v) {
     VisitEnum(io, v.kind, 5);
-    Fields(io, v.x, v.y, v.w, v.h, v.r, v.points, v.fill, v.stroke, v.width, v.text, v.size,
-           v.align, v.bold);
+    Numbers(io, v.x, v.y, v.w, v.h, v.r, v.width, v.size, v.align);
+    Fields(io, v.points, v.fill, v.stroke, v.text, v.bold);
+}
+// The shapes of a drawing, decoded when the drawing is first asked for.
+std::vector<Shape> DecodeShapes(std::string_view bytes) {
+    try {
+        Reader in(bytes, {});
+        std::vector<Shape> shapes;
+        Visit(in, shapes);
+        if (in.AtEnd()) return shapes;
+    } catch (const Damaged&) {
+    }
+    return {};
+}
+template <class IO>
+void Visit(IO& io, ShapeList& v) {
+    if constexpr (IO::kReading) {
+        v = io.EncodedShapes(&DecodeShapes);
+    } else {
+        io.Block([&v](Writer& inner) {
+            std::vector<Shape> shapes = v.Get();
+            Visit(inner, shapes);
+        });
+    }
 }
 template <class IO>
 void Visit(IO& io, SoundDef& v) {
@@ -336,7 +421,9 @@ void Visit(IO& io, SoundDef& v) {
 template <class IO>
 void Visit(IO& io, KeyDef& v) {
     VisitEnum(io, v.kind, 5);
-    Fields(io, v.t, v.duration, v.target, v.from, v.to, v.fromPos, v.toPos, v.op, v.arg);
+    Numbers(io, v.t, v.duration, v.from, v.to, v.fromPos.x, v.fromPos.y, v.fromPos.z, v.toPos.x,
+            v.toPos.y, v.toPos.z);
+    Fields(io, v.target, v.op, v.arg);
 }
 template <class IO>
 void Visit(IO& io, ClipDef& v) {
@@ -372,9 +459,10 @@ void Visit(IO& io, ObjectDef& v) {
     io.Enter();
     Fields(io, v.name, v.area, v.path);
     io.File(v.file);
-    Fields(io, v.active, v.hasRect, v.x, v.y, v.w, v.h, v.pos, v.scale, v.opacity, v.fill, v.radius,
-           v.shapes, v.tap, v.label, v.catchesTaps, v.layer, v.topLayer, v.strip, v.sound,
-           v.animator, v.components, v.children);
+    Numbers(io, v.x, v.y, v.w, v.h, v.pos.x, v.pos.y, v.pos.z, v.scale, v.opacity, v.radius,
+            v.layer, v.topLayer);
+    Fields(io, v.active, v.hasRect, v.fill, v.shapes, v.tap, v.label, v.catchesTaps, v.strip,
+           v.sound, v.animator, v.components, v.children);
     io.Leave();
 }
 template <class IO>
@@ -382,75 +470,214 @@ void Visit(IO& io, SceneDef& v) {
     Fields(io, v.name, v.areas);
 }
 
-// What a compact file says of one scene: the files it was written from and its encoding.
-struct SourceFile {
-    std::string name;  // in the scene's folder
-    std::uint64_t size = 0, hash = 0;
-};
-
-struct Entry {
-    std::string scene;
-    std::vector<SourceFile> files;
-    std::string_view encoding;  // within the compact file's bytes
-};
-
 template <class IO>
-void Visit(IO& io, SourceFile& v) {
+void Visit(IO& io, CompactScenes::SourceFile& v) {
     Fields(io, v.name);
     io.Raw(v.size);
+    io.Raw(v.mtimeNs);
     io.Raw(v.hash);
 }
 
 template <class IO>
-void Visit(IO& io, Entry& v) {
-    Fields(io, v.scene, v.files, v.encoding);
+void Visit(IO& io, CompactScenes::Entry& v) {
+    Fields(io, v.scene, v.files);
+    io.Raw(v.offset);
+    io.Raw(v.size);
+    io.Raw(v.hash);
 }
 
-struct Header {
-    std::uint64_t registry = 0;
-    std::vector<Entry> entries;
+// The form: the magic, the hash and size of the directory, the directory (the registry's hash
+// and one entry a scene), then the scenes' encodings one after another.
+constexpr std::size_t kHead = sizeof kMagic + sizeof(std::uint64_t) + sizeof(std::uint32_t);
+
+// A file's size and modification time, or nothing when it is not a plain file.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t mtimeNs = 0;
 };
-
-// The entries of a compact file, or nothing when it is damaged or from another registry.
-std::optional<std::vector<Entry>> Entries(const std::string& compact,
-                                          const ComponentRegistry& registry) {
-    constexpr std::size_t kHead = sizeof kMagic + sizeof(std::uint64_t);
-    if (compact.size() < kHead || std::memcmp(compact.data(), kMagic, sizeof kMagic) != 0)
-        return std::nullopt;
-    std::uint64_t stored = 0;
-    std::memcpy(&stored, compact.data() + sizeof kMagic, sizeof stored);
-    const std::string_view payload = std::string_view(compact).substr(kHead);
-    if (stored != Hash(payload)) return std::nullopt;
-    try {
-        Reader in(payload, {});
-        std::uint64_t reg = 0;
-        in.Raw(reg);
-        if (reg != RegistryHash(registry)) return std::nullopt;
-        std::vector<Entry> entries;
-        Visit(in, entries);
-        if (!in.AtEnd()) return std::nullopt;
-        return entries;
-    } catch (const Damaged&) {
-        return std::nullopt;
-    }
+std::optional<FileStamp> StampOf(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileStamp{
+        static_cast<std::uint64_t>(st.st_size),
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-// The scene of an entry when every file it came from is unchanged in `folder`.
-std::optional<SceneDef> SceneOf(const Entry& entry, const fs::path& folder) {
-    for (const auto& f : entry.files) {
-        if (f.name.empty() || f.name.find('/') != std::string::npos) return std::nullopt;
-        std::error_code ec;
-        const fs::path file = folder / f.name;
-        if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != f.size || ec)
-            return std::nullopt;
-        if (HashOfFile(file, f.size) != f.hash) return std::nullopt;
+// Reads exactly `size` bytes at `offset`, or fails.
+bool ReadAt(int fd, std::uint64_t offset, char* out, std::size_t size) {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, out, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        offset += static_cast<std::uint64_t>(got);
+        size -= static_cast<std::size_t>(got);
     }
-    auto scene = DecodeScene(entry.encoding, folder);
-    if (!scene || scene->name != entry.scene) return std::nullopt;
-    return scene;
+    return true;
 }
 
 }  // namespace
+
+// Bytes of the form: mapped from the file while they are read, or a view of the bytes in memory.
+class CompactScenes::Region {
+  public:
+    Region() = default;
+    explicit Region(std::string_view bytes) : bytes_(bytes) {}
+    Region(void* map, std::size_t mapSize, std::size_t skip, std::size_t size)
+        : map_(map), mapSize_(mapSize), bytes_(static_cast<const char*>(map) + skip, size) {}
+    explicit Region(std::string copy) : copy_(std::move(copy)), bytes_(copy_) {}
+    Region(Region&& other) noexcept
+        : map_(std::exchange(other.map_, nullptr)),
+          mapSize_(other.mapSize_),
+          copy_(std::move(other.copy_)),
+          bytes_(copy_.empty() ? other.bytes_ : std::string_view(copy_)),
+          valid_(other.valid_) {}
+    Region(const Region&) = delete;
+    Region& operator=(const Region&) = delete;
+    Region& operator=(Region&&) = delete;
+    ~Region() {
+        if (map_) ::munmap(map_, mapSize_);
+    }
+    std::optional<std::string_view> Bytes() const {
+        if (!valid_) return std::nullopt;
+        return bytes_;
+    }
+    static Region Missing() {
+        Region r;
+        r.valid_ = false;
+        return r;
+    }
+
+  private:
+    void* map_ = nullptr;
+    std::size_t mapSize_ = 0;
+    std::string copy_;
+    std::string_view bytes_;
+    bool valid_ = true;
+};
+
+CompactScenes::CompactScenes(const fs::path& file, const ComponentRegistry& registry) {
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    ReadDirectory(registry);
+}
+
+CompactScenes CompactScenes::FromBytes(std::string bytes, const ComponentRegistry& registry) {
+    CompactScenes c;
+    c.memory_ = std::move(bytes);
+    c.size_ = c.memory_.size();
+    c.ReadDirectory(registry);
+    return c;
+}
+
+CompactScenes::~CompactScenes() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+CompactScenes::CompactScenes(CompactScenes&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      memory_(std::move(other.memory_)),
+      size_(other.size_),
+      entries_(std::move(other.entries_)) {}
+
+// Bytes within the form; a region that is missing when the form has fewer bytes than that now.
+CompactScenes::Region CompactScenes::Bytes(std::uint64_t offset, std::uint64_t size) const {
+    if (fd_ < 0) {
+        if (offset > memory_.size() || size > memory_.size() - offset) return Region::Missing();
+        return Region(std::string_view(memory_).substr(offset, size));
+    }
+    // A file cut since it was opened must not be mapped past its end (that faults on access).
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || offset > static_cast<std::uint64_t>(st.st_size) ||
+        size > static_cast<std::uint64_t>(st.st_size) - offset)
+        return Region::Missing();
+    // Small pieces (the head, the directory, a small scene) are read; large ones are mapped,
+    // which neither zeroes nor copies them.
+    constexpr std::uint64_t kMapFrom = 64 << 10;
+    if (size < kMapFrom) {
+        std::string copy(static_cast<std::size_t>(size), '\0');
+        if (!ReadAt(fd_, offset, copy.data(), copy.size())) return Region::Missing();
+        return Region(std::move(copy));
+    }
+    static const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const std::uint64_t start = offset - offset % page;
+    const auto mapSize = static_cast<std::size_t>(offset - start + size);
+    void* map = ::mmap(nullptr, mapSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_,
+                       static_cast<off_t>(start));
+    if (map == MAP_FAILED) return Region::Missing();
+    return Region(map, mapSize, static_cast<std::size_t>(offset - start),
+                  static_cast<std::size_t>(size));
+}
+
+// The directory, checked against its hash and the registry; on any fault the form holds nothing.
+void CompactScenes::ReadDirectory(const ComponentRegistry& registry) {
+    const Region head = Bytes(0, kHead);
+    const auto headBytes = head.Bytes();
+    if (size_ < kHead || !headBytes || std::memcmp(headBytes->data(), kMagic, sizeof kMagic) != 0)
+        return;
+    std::uint64_t stored = 0;
+    std::uint32_t length = 0;
+    std::memcpy(&stored, headBytes->data() + sizeof kMagic, sizeof stored);
+    std::memcpy(&length, headBytes->data() + sizeof kMagic + sizeof stored, sizeof length);
+    const Region directory = Bytes(kHead, length);
+    const auto bytes = directory.Bytes();
+    if (!bytes || stored != Hash(*bytes)) return;
+    try {
+        Reader in(*bytes, {});
+        std::uint64_t reg = 0;
+        in.Raw(reg);
+        if (reg != RegistryHash(registry)) return;
+        std::vector<Entry> entries;
+        Visit(in, entries);
+        if (!in.AtEnd()) return;
+        // The encodings fill the rest of the form, one after another.
+        std::uint64_t next = kHead + length;
+        for (const auto& e : entries) {
+            if (e.offset != next || e.size > size_ - next) return;
+            next += e.size;
+        }
+        if (next != size_) return;
+        entries_ = std::move(entries);
+    } catch (const Damaged&) {
+    }
+}
+
+const CompactScenes::Entry* CompactScenes::Find(const std::string& scene) const {
+    for (const auto& e : entries_)
+        if (e.scene == scene) return &e;
+    return nullptr;
+}
+
+bool CompactScenes::IsFresh(const std::string& scene, const fs::path& folder) const {
+    const Entry* entry = Find(scene);
+    if (!entry) return false;
+    for (const auto& f : entry->files) {
+        if (f.name.empty() || f.name.find('/') != std::string::npos) return false;
+        const fs::path file = folder / f.name;
+        const auto stamp = StampOf(file);
+        if (!stamp || stamp->size != f.size) return false;
+        if (stamp->mtimeNs != f.mtimeNs && HashOfFile(file, f.size) != f.hash) return false;
+    }
+    return true;
+}
+
+std::optional<SceneDef> CompactScenes::Decode(const std::string& scene,
+                                              const fs::path& folder) const {
+    const Entry* entry = Find(scene);
+    if (!entry) return std::nullopt;
+    const Region region = Bytes(entry->offset, entry->size);
+    const auto bytes = region.Bytes();
+    if (!bytes || Hash(*bytes) != entry->hash) return std::nullopt;
+    auto def = DecodeScene(*bytes, folder);
+    if (!def || def->name != scene) return std::nullopt;
+    return def;
+}
 
 std::optional<SceneDef> DecodeScene(std::string_view encoding, const fs::path& folder) {
     try {
@@ -473,69 +700,72 @@ std::string EncodeScene(const SceneDef& scene) {
 }
 
 std::string WriteCompactScenes(const fs::path& contentDir, const ComponentRegistry& registry) {
-    std::vector<Entry> entries;
-    std::vector<std::string> encodings;
-    const auto names = SceneNames(contentDir);
-    encodings.reserve(names.size());  // the entries view them
-    for (const auto& name : names) {
+    std::vector<CompactScenes::Entry> entries;
+    std::string encodings;
+    for (const auto& name : SceneNames(contentDir)) {
         SceneDef scene = LoadScene(contentDir, name, registry);
-        Entry entry;
+        CompactScenes::Entry entry;
         entry.scene = name;
         std::vector<std::string> files{"scene.json"};
         for (const auto& area : scene.areas)
             files.push_back(fs::path(area.file).filename().string());
         for (const auto& f : files) {
-            const std::string text = ReadContentFile(contentDir / name / f);
-            entry.files.push_back({f, text.size(), Hash(text)});
+            const fs::path file = contentDir / name / f;
+            const auto stamp = StampOf(file);
+            const std::string text = ReadContentFile(file);
+            entry.files.push_back({f, text.size(), stamp ? stamp->mtimeNs : 0, Hash(text)});
         }
-        entry.encoding = encodings.emplace_back(EncodeScene(scene));
+        const std::string encoding = EncodeScene(scene);
+        entry.offset = encodings.size();  // from the end of the directory, for now
+        entry.size = encoding.size();
+        entry.hash = Hash(encoding);
+        encodings += encoding;
         entries.push_back(std::move(entry));
     }
-    std::string payload;
-    Writer w(payload);
-    w.Raw(RegistryHash(registry));
-    Visit(w, entries);
+    // The directory's size does not depend on the offsets: write it once to learn it.
+    const auto directory = [&] {
+        std::string out;
+        Writer w(out);
+        w.Raw(RegistryHash(registry));
+        Visit(w, entries);
+        return out;
+    };
+    const std::uint64_t start = kHead + directory().size();
+    for (auto& e : entries) e.offset += start;
+    const std::string dir = directory();
     std::string out(kMagic, sizeof kMagic);
     Writer head(out);
-    head.Raw(Hash(payload));
-    return out + payload;
+    head.Raw(Hash(dir));
+    head.Raw(static_cast<std::uint32_t>(dir.size()));
+    return out + dir + encodings;
 }
 
-std::optional<SceneDef> ReadCompactScene(const std::string& compact, const fs::path& contentDir,
-                                         const std::string& scene,
-                                         const ComponentRegistry& registry) {
-    auto entries = Entries(compact, registry);
-    if (!entries) return std::nullopt;
-    for (const auto& e : *entries)
-        if (e.scene == scene) return SceneOf(e, contentDir / scene);
-    return std::nullopt;
+std::optional<SceneDef> ReadCompactScene(const CompactScenes& compact, const fs::path& contentDir,
+                                         const std::string& scene) {
+    if (!compact.IsFresh(scene, contentDir / scene)) return std::nullopt;
+    return compact.Decode(scene, contentDir / scene);
 }
 
-SceneDef LoadSceneCompactFirst(const std::string& compact, const fs::path& contentDir,
+SceneDef LoadSceneCompactFirst(const CompactScenes& compact, const fs::path& contentDir,
                                const std::string& scene, const ComponentRegistry& registry) {
-    if (auto def = ReadCompactScene(compact, contentDir, scene, registry)) return std::move(*def);
+    if (auto def = ReadCompactScene(compact, contentDir, scene)) return std::move(*def);
     return LoadScene(contentDir, scene, registry);
 }
 
-std::map<std::string, SceneDef> LoadScenesCompactFirst(const fs::path& contentDir,
-                                                       const std::string& compact,
-                                                       const ComponentRegistry& registry) {
-    const auto entries = Entries(compact, registry);
-    std::map<std::string, SceneDef> scenes;
+SceneLibrary LoadScenesCompactFirst(const fs::path& contentDir,
+                                    std::shared_ptr<const CompactScenes> compact,
+                                    const ComponentRegistry& registry) {
+    SceneLibrary scenes;
     for (const auto& name : SceneNames(contentDir)) {
-        std::optional<SceneDef> def;
-        if (entries)
-            for (const auto& e : *entries)
-                if (e.scene == name) def = SceneOf(e, contentDir / name);
-        scenes.emplace(name, def ? std::move(*def) : LoadScene(contentDir, name, registry));
+        if (compact && compact->IsFresh(name, contentDir / name))
+            scenes.AddDeferred(name, [compact, contentDir, name, &registry] {
+                if (auto def = compact->Decode(name, contentDir / name)) return std::move(*def);
+                return LoadScene(contentDir, name, registry);
+            });
+        else
+            scenes.AddLoaded(name, LoadScene(contentDir, name, registry));
     }
     return scenes;
-}
-
-std::string ReadCompactFile(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return {};
-    return ReadWhole(file).value_or(std::string());
 }
 
 }  // namespace fd::engine

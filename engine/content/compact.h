@@ -1,15 +1,20 @@
 // The scenes in a compact binary form, written by the build from the validated JSON and read at
 // start instead of the JSON while the content files are those it was written from.
+//
+// A start reads only the form's directory; a scene's encoding is read (and its hash checked)
+// when the scene is first loaded, so a play decodes only the scenes it reaches.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/content/content.h"
+#include "engine/content/scene_library.h"
 
 namespace fd::engine {
 
@@ -18,26 +23,69 @@ namespace fd::engine {
 std::string WriteCompactScenes(const std::filesystem::path& contentDir,
                                const ComponentRegistry& registry);
 
-// The scene from `compact` (the bytes of such a file) when it holds the scene and every file
-// the scene was written from has the same bytes in `contentDir` now; nothing when the form is
-// stale, damaged or from another registry.
-std::optional<SceneDef> ReadCompactScene(const std::string& compact,
+// A compact form, opened. One that is missing, damaged or from another registry holds no scene.
+class CompactScenes {
+  public:
+    // Reads the directory of the file; the file stays open for the scenes' encodings.
+    CompactScenes(const std::filesystem::path& file, const ComponentRegistry& registry);
+    // The same form held in memory.
+    static CompactScenes FromBytes(std::string bytes, const ComponentRegistry& registry);
+    ~CompactScenes();
+    CompactScenes(CompactScenes&&) noexcept;
+    CompactScenes(const CompactScenes&) = delete;
+    CompactScenes& operator=(const CompactScenes&) = delete;
+    CompactScenes& operator=(CompactScenes&&) = delete;
+
+    bool Holds(const std::string& scene) const { return Find(scene) != nullptr; }
+    // Whether every file the scene was written from is in `folder` as it was then: the same
+    // size and modification time, or else the same bytes.
+    bool IsFresh(const std::string& scene, const std::filesystem::path& folder) const;
+    // The scene, its files named in `folder`; nothing when its encoding is damaged or gone.
+    std::optional<SceneDef> Decode(const std::string& scene,
+                                   const std::filesystem::path& folder) const;
+
+    // What the directory says of each scene.
+    struct SourceFile {
+        std::string name;  // in the scene's folder
+        std::uint64_t size = 0;
+        std::int64_t mtimeNs = 0;
+        std::uint64_t hash = 0;
+    };
+    struct Entry {
+        std::string scene;
+        std::vector<SourceFile> files;
+        std::uint64_t offset = 0, size = 0, hash = 0;  // the encoding, within the form
+    };
+
+  private:
+    CompactScenes() = default;
+    void ReadDirectory(const ComponentRegistry& registry);
+    const Entry* Find(const std::string& scene) const;
+    class Region;
+    Region Bytes(std::uint64_t offset, std::uint64_t size) const;
+
+    int fd_ = -1;         // the open file, or -1 for bytes in memory
+    std::string memory_;  // the bytes in memory
+    std::uint64_t size_ = 0;
+    std::vector<Entry> entries_;
+};
+
+// The scene from `compact` when it holds the scene and it is fresh in `contentDir`.
+std::optional<SceneDef> ReadCompactScene(const CompactScenes& compact,
                                          const std::filesystem::path& contentDir,
-                                         const std::string& scene,
-                                         const ComponentRegistry& registry);
+                                         const std::string& scene);
 
-// What a start uses: the scene from the compact form, or else from the JSON as LoadScene gives
-// it (with its errors).
-SceneDef LoadSceneCompactFirst(const std::string& compact, const std::filesystem::path& contentDir,
-                               const std::string& scene, const ComponentRegistry& registry);
+// The scene from the compact form, or else from the JSON as LoadScene gives it (with its errors).
+SceneDef LoadSceneCompactFirst(const CompactScenes& compact,
+                               const std::filesystem::path& contentDir, const std::string& scene,
+                               const ComponentRegistry& registry);
 
-// Every scene of the content folder, compact form first.
-std::map<std::string, SceneDef> LoadScenesCompactFirst(const std::filesystem::path& contentDir,
-                                                       const std::string& compact,
-                                                       const ComponentRegistry& registry);
-
-// The bytes of a compact file, or nothing when there is none (or it is not a plain file).
-std::string ReadCompactFile(const std::filesystem::path& file);
+// Every scene of the content folder. A scene fresh in the compact form is decoded when it is
+// first loaded (from the JSON should its encoding be damaged by then); every other scene is
+// loaded from its JSON now, so that its errors show at once. `registry` must outlive the library.
+SceneLibrary LoadScenesCompactFirst(const std::filesystem::path& contentDir,
+                                    std::shared_ptr<const CompactScenes> compact,
+                                    const ComponentRegistry& registry);
 
 // One scene in the compact encoding, and back: its files named in `folder`. Nothing when the
 // bytes are not a whole encoding.

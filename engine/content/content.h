@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component_type.h"
@@ -128,6 +130,37 @@ struct StripDef {
     bool operator==(const StripDef&) const = default;
 };
 
+// An object's drawing. A scene read from the compact form keeps each drawing encoded until it is
+// first asked for: a scene has many objects that are hidden at any one time, and a headless run
+// draws none of them. Reads like a const vector of shapes; the first read decodes, so one list
+// is not read from two threads at once (the engine runs on one).
+class ShapeList {
+  public:
+    // Turns an encoding back into shapes (nothing for bytes that are not an encoding).
+    using Decoder = std::vector<Shape> (*)(std::string_view);
+
+    ShapeList() = default;
+    ShapeList(std::vector<Shape> shapes) : shapes_(std::move(shapes)) {}  // implicit: a drawing
+    static ShapeList Encoded(std::shared_ptr<const std::string> bytes, std::size_t offset,
+                             std::size_t size, Decoder decode);
+
+    const std::vector<Shape>& Get() const;
+    operator const std::vector<Shape>&() const { return Get(); }
+    std::vector<Shape>::const_iterator begin() const { return Get().begin(); }
+    std::vector<Shape>::const_iterator end() const { return Get().end(); }
+    std::size_t size() const { return Get().size(); }
+    bool empty() const { return Get().empty(); }
+    const Shape& operator[](std::size_t i) const { return Get()[i]; }
+    bool operator==(const ShapeList& other) const { return Get() == other.Get(); }
+
+  private:
+    mutable std::vector<Shape> shapes_;
+    // While encoded: where the encoding lies, and how to read it.
+    mutable std::shared_ptr<const std::string> bytes_;
+    std::size_t offset_ = 0, size_ = 0;
+    Decoder decode_ = nullptr;
+};
+
 struct ObjectDef {
     std::string name;
     std::string area;
@@ -141,7 +174,7 @@ struct ObjectDef {
     float opacity = 1;
     std::optional<Color> fill;
     float radius = 0;
-    std::vector<Shape> shapes;
+    ShapeList shapes;
     std::optional<TapDef> tap;
     std::string label;
     bool catchesTaps = false;

@@ -10,8 +10,8 @@ namespace {
 constexpr double kDueSlack = 1e-6;
 }  // namespace
 
-Engine::Engine(const ComponentRegistry& registry, std::map<std::string, SceneDef> scenes,
-               Preferences& prefs, EngineOptions options)
+Engine::Engine(const ComponentRegistry& registry, SceneLibrary scenes, Preferences& prefs,
+               EngineOptions options)
     : registry_(registry), scenes_(std::move(scenes)), options_(std::move(options)) {
     services_.prefs = &prefs;
     services_.scenes = this;
@@ -47,7 +47,7 @@ void Engine::Frame(double dt) {
 }
 
 void Engine::LoadScene(const std::string& name) {
-    if (!scenes_.count(name)) {
+    if (!scenes_.Has(name)) {
         Write("no scene named " + name);
         std::cerr << "fourdoors: no scene named " << name << "\n";
         return;
@@ -56,11 +56,13 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::LoadNow(const std::string& name) {
+    // A scene not read yet is read first: should that fail, the old scene is still whole.
+    const SceneDef& def = scenes_.Get(name);
     // The old scene's delayed calls and clips go with it; posted work stays.
     ++generation_;
     std::erase_if(delayed_, [](const Delayed& d) { return d.slot != nullptr; });
     scene_.reset();
-    scene_ = std::make_unique<Scene>(*this, scenes_.at(name));
+    scene_ = std::make_unique<Scene>(*this, def);
     RunCreationSteps();
     NoticeShownChanges();
 }

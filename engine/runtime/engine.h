@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "engine/content/scene_library.h"
 #include "engine/main_queue.h"
 #include "engine/runtime/scene.h"
 #include "platform/services.h"
@@ -59,14 +60,14 @@ struct EngineOptions {
 
 class Engine : public Scenes, public App, public BackKey, public Log, public MainThreadQueue {
   public:
-    Engine(const ComponentRegistry& registry, std::map<std::string, SceneDef> scenes,
-           Preferences& prefs, EngineOptions options = {});
+    Engine(const ComponentRegistry& registry, SceneLibrary scenes, Preferences& prefs,
+           EngineOptions options = {});
     ~Engine() override;
 
     void SetAds(RewardedVideoSdk* video, BannerSdk* banner);
     // Loads the first scene at once and runs its creation steps.
     void Start(const std::string& scene);
-    bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+    bool HasScene(const std::string& name) const { return scenes_.Has(name); }
 
     // One frame of dt seconds: input, clips, delayed calls and posted work, per-frame steps,
     // the look at what became shown, then a pending scene load.
@@ -154,7 +155,7 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
     };
 
     const ComponentRegistry& registry_;
-    std::map<std::string, SceneDef> scenes_;
+    SceneLibrary scenes_;
     EngineOptions options_;
     Services services_;
     std::unique_ptr<Scene> scene_;

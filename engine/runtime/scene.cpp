@@ -147,7 +147,7 @@ Component* Object::FindComponent(const std::string& type) {
 }
 
 Object* Scene::Find(const std::string& path) const {
-    auto it = byPath_.find(path);
+    auto it = byPath_.find(std::string_view(path));
     return it == byPath_.end() ? nullptr : it->second;
 }
 
@@ -155,7 +155,7 @@ Object* Scene::Build(const ObjectDef& def, Object* parent) {
     objects_.push_back(std::make_unique<Object>(def, parent));
     Object* obj = objects_.back().get();
     order_.push_back(obj);
-    byPath_[def.path] = obj;
+    byPath_.insert_or_assign(def.path, obj);
     if (def.animator) obj->animator_ = std::make_unique<Animator>(engine_, *obj, *def.animator);
     for (const auto& c : def.components) {
         const ComponentType* type = engine_.Registry().Find(c.type);

@@ -2,9 +2,10 @@
 // players and components.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/content/content.h"
@@ -173,7 +174,8 @@ class Scene {
     std::vector<Object*> paintOrder_;
     std::vector<int> layers_;
     std::vector<Object*> roots_;
-    std::map<std::string, Object*> byPath_;
+    // Keys are the definitions' own paths, which live as long as the scene.
+    std::unordered_map<std::string_view, Object*> byPath_;
     std::vector<std::unique_ptr<SoundClipImpl>> clips_;
 };
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using fd::engine::CompactScenes;
 using fd::engine::SceneDef;
 
 const fd::engine::ComponentRegistry& Registry() {
@@ -23,14 +26,18 @@ const fd::engine::ComponentRegistry& Registry() {
     return registry;
 }
 
-const std::string& BuiltCompact() {
-    static const std::string bytes = fd::engine::ReadCompactFile(FD_COMPACT_CONTENT);
-    return bytes;
-}
-
 std::string Slurp(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::shared_ptr<const CompactScenes> Built() {
+    static const auto compact =
+        std::make_shared<const CompactScenes>(FD_COMPACT_CONTENT, Registry());
+    return compact;
+}
+const CompactScenes& BuiltCompact() {
+    return *Built();
 }
 
 void Spit(const fs::path& file, const std::string& text) {
@@ -55,22 +62,19 @@ struct ContentCopy {
 };
 
 TEST(CompactContent, TheBuildWroteEveryScene) {
-    ASSERT_FALSE(BuiltCompact().empty()) << FD_COMPACT_CONTENT;
     const auto names = fd::engine::SceneNames(FD_CONTENT_DIR);
     ASSERT_FALSE(names.empty());
     for (const auto& name : names)
-        EXPECT_TRUE(fd::engine::ReadCompactScene(BuiltCompact(), FD_CONTENT_DIR, name, Registry()))
-            << name;
-    EXPECT_FALSE(
-        fd::engine::ReadCompactScene(BuiltCompact(), FD_CONTENT_DIR, "NoSuchScene", Registry()));
+        EXPECT_TRUE(fd::engine::ReadCompactScene(BuiltCompact(), FD_CONTENT_DIR, name)) << name;
+    EXPECT_FALSE(BuiltCompact().Holds("NoSuchScene"));
+    EXPECT_FALSE(fd::engine::ReadCompactScene(BuiltCompact(), FD_CONTENT_DIR, "NoSuchScene"));
 }
 
 // Field by field (every definition compares all its members), and in the encoding.
 TEST(CompactContent, GivesTheScenesTheJsonGives) {
     for (const auto& name : fd::engine::SceneNames(FD_CONTENT_DIR)) {
         const SceneDef json = fd::engine::LoadScene(FD_CONTENT_DIR, name, Registry());
-        const auto compact =
-            fd::engine::ReadCompactScene(BuiltCompact(), FD_CONTENT_DIR, name, Registry());
+        const auto compact = fd::engine::ReadCompactScene(BuiltCompact(), FD_CONTENT_DIR, name);
         ASSERT_TRUE(compact) << name;
         EXPECT_TRUE(*compact == json) << name;
         EXPECT_EQ(fd::engine::EncodeScene(*compact), fd::engine::EncodeScene(json)) << name;
@@ -78,16 +82,21 @@ TEST(CompactContent, GivesTheScenesTheJsonGives) {
         for (std::size_t i = 0; i < json.areas.size(); ++i)
             EXPECT_EQ(compact->areas[i].file, json.areas[i].file);
     }
-    const auto all = fd::engine::LoadScenesCompactFirst(FD_CONTENT_DIR, BuiltCompact(), Registry());
-    EXPECT_EQ(all.size(), fd::engine::SceneNames(FD_CONTENT_DIR).size());
+    // A start decodes nothing: each scene is decoded when it is first loaded.
+    auto all = fd::engine::LoadScenesCompactFirst(FD_CONTENT_DIR, Built(), Registry());
+    EXPECT_EQ(all.Names(), fd::engine::SceneNames(FD_CONTENT_DIR));
+    for (const auto& name : all.Names()) {
+        EXPECT_FALSE(all.IsLoaded(name)) << name;
+        EXPECT_TRUE(all.Get(name) == fd::engine::LoadScene(FD_CONTENT_DIR, name, Registry()));
+        EXPECT_TRUE(all.IsLoaded(name)) << name;
+    }
 }
 
 // The same files in another folder are the same scenes, their files named where they are now.
 TEST(CompactContent, ServesAnIdenticalCopyWithItsOwnFileNames) {
     ContentCopy copy;
     const SceneDef json = fd::engine::LoadScene(copy.dir, "MainScene", Registry());
-    const auto compact =
-        fd::engine::ReadCompactScene(BuiltCompact(), copy.dir, "MainScene", Registry());
+    const auto compact = fd::engine::ReadCompactScene(BuiltCompact(), copy.dir, "MainScene");
     ASSERT_TRUE(compact);
     EXPECT_TRUE(*compact == json);
     EXPECT_EQ(compact->areas.front().file,
@@ -104,6 +113,12 @@ TEST(CompactContent, AChangedFileFallsBackToTheJson) {
     const std::vector<Case> cases = {
         {"a space appended", true,
          [](const fs::path&, const fs::path& area) { Spit(area, Slurp(area) + " "); }},
+        {"a space made a line break (the same size)", true,
+         [](const fs::path&, const fs::path& area) {
+             std::string text = Slurp(area);
+             text[text.find(' ')] = '\n';
+             Spit(area, text);
+         }},
         {"a syntax error", false,
          [](const fs::path&, const fs::path& area) { Spit(area, Slurp(area) + "}"); }},
         {"the file removed", false,
@@ -130,8 +145,7 @@ TEST(CompactContent, AChangedFileFallsBackToTheJson) {
         ContentCopy copy;
         const fs::path scene = copy.dir / "MainScene";
         c.change(scene, scene / areaName);
-        EXPECT_FALSE(
-            fd::engine::ReadCompactScene(BuiltCompact(), copy.dir, "MainScene", Registry()));
+        EXPECT_FALSE(fd::engine::ReadCompactScene(BuiltCompact(), copy.dir, "MainScene"));
         const std::string jsonError =
             ErrorOf([&] { fd::engine::LoadScene(copy.dir, "MainScene", Registry()); });
         const std::string error = ErrorOf([&] {
@@ -139,9 +153,9 @@ TEST(CompactContent, AChangedFileFallsBackToTheJson) {
             const SceneDef loaded = fd::engine::LoadSceneCompactFirst(BuiltCompact(), copy.dir,
                                                                       "MainScene", Registry());
             EXPECT_TRUE(loaded == json);
-            EXPECT_EQ(fd::engine::LoadScenesCompactFirst(copy.dir, BuiltCompact(), Registry())
-                          .at("MainScene"),
-                      json);
+            auto library = fd::engine::LoadScenesCompactFirst(copy.dir, Built(), Registry());
+            EXPECT_TRUE(library.IsLoaded("MainScene"));  // from the JSON, at once
+            EXPECT_EQ(library.Get("MainScene"), json);
         });
         EXPECT_EQ(jsonError.empty(), c.loads) << jsonError;
         EXPECT_EQ(error, jsonError);
@@ -150,7 +164,7 @@ TEST(CompactContent, AChangedFileFallsBackToTheJson) {
 
 // A damaged compact file is never used: the JSON decides, and nothing reads past its end.
 TEST(CompactContent, ADamagedFileIsIgnored) {
-    const std::string& good = BuiltCompact();
+    const std::string good = Slurp(FD_COMPACT_CONTENT);
     ASSERT_GT(good.size(), 64u);
     std::vector<std::pair<std::string, std::string>> damaged = {
         {"empty", ""},
@@ -160,26 +174,86 @@ TEST(CompactContent, ADamagedFileIsIgnored) {
     std::string otherMagic = good;
     otherMagic[0] = 'X';
     damaged.push_back({"other magic", otherMagic});
-    for (std::size_t cut : {9ul, 16ul, 17ul, 24ul, good.size() / 2, good.size() - 1})
+    for (std::size_t cut : {9ul, 16ul, 20ul, 21ul, 28ul, good.size() / 2, good.size() - 1})
         damaged.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
-    for (std::size_t at : {8ul, 15ul, 16ul, 20ul, 100ul, good.size() / 3, good.size() - 1}) {
+    for (std::size_t at : {8ul, 15ul, 16ul, 19ul, 20ul, 100ul, good.size() / 3, good.size() - 1}) {
         std::string flipped = good;
         flipped[at] = static_cast<char>(flipped[at] ^ 0x20);
         damaged.push_back({"a byte flipped at " + std::to_string(at), flipped});
     }
-    const SceneDef json = fd::engine::LoadScene(FD_CONTENT_DIR, "MainScene", Registry());
+    std::map<std::string, SceneDef> json;
+    for (const auto& name : fd::engine::SceneNames(FD_CONTENT_DIR))
+        json[name] = fd::engine::LoadScene(FD_CONTENT_DIR, name, Registry());
     for (const auto& [what, bytes] : damaged) {
         SCOPED_TRACE(what);
-        EXPECT_FALSE(fd::engine::ReadCompactScene(bytes, FD_CONTENT_DIR, "MainScene", Registry()));
-        EXPECT_TRUE(fd::engine::LoadSceneCompactFirst(bytes, FD_CONTENT_DIR, "MainScene",
-                                                      Registry()) == json);
+        const auto compact = CompactScenes::FromBytes(bytes, Registry());
+        // The damaged scene (or every scene) is refused; any other is the JSON's.
+        int refused = 0;
+        for (const auto& [name, scene] : json) {
+            const auto read = fd::engine::ReadCompactScene(compact, FD_CONTENT_DIR, name);
+            refused += !read;
+            if (read) {
+                EXPECT_TRUE(*read == scene) << name;
+            }
+            EXPECT_TRUE(fd::engine::LoadSceneCompactFirst(compact, FD_CONTENT_DIR, name,
+                                                          Registry()) == scene);
+        }
+        EXPECT_GT(refused, 0);
     }
+}
+
+// A form cut or replaced while a game has it open: a cut one gives the JSON's scenes (and is
+// never read past its end), a replaced one is still the form that was opened.
+TEST(CompactContent, AFormChangedAfterTheStart) {
+    const SceneDef json = fd::engine::LoadScene(FD_CONTENT_DIR, "MainScene", Registry());
+    fd::test::TempFolder folder{"compact"};
+    const fs::path file = folder.path() / "scenes.bin";
+    const std::string good = Slurp(FD_COMPACT_CONTENT);
+
+    Spit(file, good);
+    auto cut = fd::engine::LoadScenesCompactFirst(
+        FD_CONTENT_DIR, std::make_shared<const CompactScenes>(file, Registry()), Registry());
+    ASSERT_FALSE(cut.IsLoaded("MainScene"));
+    fs::resize_file(file, good.size() / 2);
+    EXPECT_FALSE(CompactScenes(file, Registry()).Holds("MainScene"));
+    EXPECT_TRUE(cut.Get("MainScene") == json);
+
+    Spit(file, good);
+    auto replaced = fd::engine::LoadScenesCompactFirst(
+        FD_CONTENT_DIR, std::make_shared<const CompactScenes>(file, Registry()), Registry());
+    const fs::path other = folder.path() / "other.bin";
+    Spit(other, "not a compact form");
+    fs::rename(other, file);
+    EXPECT_TRUE(replaced.Get("MainScene") == json);
+}
+
+// A scene whose loading fails leaves the library as it was: the next Get tries again.
+TEST(CompactContent, TheLibraryLoadsEachSceneOnce) {
+    int loads = 0;
+    bool fail = true;
+    fd::engine::SceneLibrary library;
+    library.AddDeferred("S", [&] {
+        ++loads;
+        if (fail) throw fd::engine::ContentError("f", "o", "broken");
+        SceneDef def;
+        def.name = "S";
+        return def;
+    });
+    EXPECT_TRUE(library.Has("S"));
+    EXPECT_FALSE(library.Has("T"));
+    EXPECT_THROW(library.Get("S"), fd::engine::ContentError);
+    EXPECT_FALSE(library.IsLoaded("S"));
+    fail = false;
+    EXPECT_EQ(library.Get("S").name, "S");
+    EXPECT_EQ(library.Get("S").name, "S");
+    EXPECT_EQ(loads, 2);
+    EXPECT_THROW(library.Get("T"), std::out_of_range);
 }
 
 // Scenes validated against other component types are not these scenes.
 TEST(CompactContent, AnotherRegistryIgnoresIt) {
     const fd::engine::ComponentRegistry none({});
-    EXPECT_FALSE(fd::engine::ReadCompactScene(BuiltCompact(), FD_CONTENT_DIR, "MainScene", none));
+    EXPECT_FALSE(CompactScenes(FD_COMPACT_CONTENT, none).Holds("MainScene"));
 }
 
 // The decoder checks every length against what is left: no cut of an encoding decodes, and no

@@ -207,6 +207,36 @@ TEST_F(EngineTest, SceneLoadTakesEffectAfterTheFrameAndDropsDelayedCalls) {
     EXPECT_EQ(ProbeScript::calls.back(), "Start");
 }
 
+// A scene read only when it is first loaded may fail then: its error reaches the caller of the
+// frame, and the scene that was playing stays whole with its delayed calls.
+TEST(EngineSceneLibrary, ASceneThatFailsToLoadLeavesTheCurrentOneWhole) {
+    ProbeScript::calls.clear();
+    ProbeScript::instances.clear();
+    engine::ComponentRegistry registry{{&ProbeScript::Type()}};
+    engine::SceneLibrary scenes;
+    scenes.AddLoaded("TestScene", engine::LoadScene(kData, "TestScene", registry));
+    int loads = 0;
+    scenes.AddDeferred("OtherScene", [&]() -> engine::SceneDef {
+        if (++loads == 1) throw engine::ContentError("OtherScene.json", "Other", "damaged");
+        return engine::LoadScene(kData, "OtherScene", registry);
+    });
+    FakePrefs prefs;
+    Engine engine(registry, std::move(scenes), prefs);
+    engine.Start("TestScene");
+    engine.QueueTap(900, 1700);  // schedules Ping in 0.5 s
+    engine.Frame(kFrame);
+    engine.QueueTap(600, 1700);  // asks for OtherScene
+    EXPECT_THROW(engine.Frame(kFrame), engine::ContentError);
+    EXPECT_EQ(engine.Current().Name(), "TestScene");
+    ProbeScript::calls.clear();
+    for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+    EXPECT_EQ(std::count(ProbeScript::calls.begin(), ProbeScript::calls.end(), "Ping"), 1);
+    engine.QueueTap(600, 1700);  // the next try reads it
+    engine.Frame(kFrame);
+    EXPECT_EQ(engine.Current().Name(), "OtherScene");
+    EXPECT_EQ(loads, 2);
+}
+
 TEST_F(EngineTest, SoundObjectPlaysWhenShownAndHidesItselfWhenDone) {
     engine::Object& beep = Obj("Area/Beep");
     beep.SetActive(true);

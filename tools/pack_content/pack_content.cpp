@@ -1,6 +1,11 @@
 // Writes the compact form of the scenes of a content folder, each loaded and validated as the
 // game loads it. A content error is reported and leaves an empty file: the game then loads the
 // JSON itself and reports the error as it always does.
+//
+// The file is written beside its place and renamed over it, so that a game running while the
+// build writes keeps reading the form it opened.
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -19,11 +24,16 @@ int main(int argc, char** argv) {
     } catch (const fd::engine::ContentError& e) {
         std::cerr << "fd_pack_content: " << e.what() << " (the game will load the JSON)\n";
     }
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    const std::filesystem::path target = argv[2];
+    const std::filesystem::path temporary = target.string() + ".new";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << bytes;
     out.close();
-    if (!out) {
-        std::cerr << "fd_pack_content: cannot write " << argv[2] << "\n";
+    std::error_code ec;
+    if (out) std::filesystem::rename(temporary, target, ec);
+    if (!out || ec) {
+        std::filesystem::remove(temporary, ec);
+        std::cerr << "fd_pack_content: cannot write " << target << "\n";
         return 1;
     }
     return 0;
