@@ -261,7 +261,7 @@ void Painter::Item(const DrawItem& it) {
     const SDL_Color c = ToSdl(it.color);
     // A shape painted by hand keeps its rows: the next frames mostly draw the same shapes.
     const bool keep = target_ && it.kind != DrawItem::Kind::Text && c.a != 0;
-    if (keep && ShapeKey(it)) return KeepRows(shapes_[keyHash_].rows, c);
+    if (const ShapeEntry* kept = keep ? KeptShape(it) : nullptr) return KeepRows(kept->rows, c);
     rows_.clear();
     const float width = std::max(1.0f, box_.Len(it.width));
     switch (it.kind) {
@@ -610,7 +610,7 @@ void Painter::KeepRows(const std::vector<Span>& rows, SDL_Color c) {
     deferred_.push_back(op);
 }
 
-bool Painter::ShapeKey(const DrawItem& it) {
+const Painter::ShapeEntry* Painter::KeptShape(const DrawItem& it) {
     // Everything that decides a shape's rows, and nothing else (not its colour).
     std::vector<float>& k = key_;
     k.assign({static_cast<float>(it.kind), it.x, it.y, it.w, it.h, it.r, it.width,
@@ -625,9 +625,9 @@ bool Painter::ShapeKey(const DrawItem& it) {
     }
     keyHash_ = h;
     const auto found = shapes_.find(h);
-    if (found == shapes_.end() || found->second.key != k) return false;
+    if (found == shapes_.end() || found->second.key != k) return nullptr;
     found->second.lastUsed = frame_;
-    return true;
+    return &found->second;
 }
 
 void Painter::RememberShape() {

@@ -208,8 +208,9 @@ class Painter {
     std::size_t shapeRows_ = 0;
     std::vector<float> key_;
     std::size_t keyHash_ = 0;
-    bool ShapeKey(const engine::DrawItem& item);  // true when its rows are kept
-    void RememberShape();                         // rows_ as the rows of key_
+    // The kept rows of that item's shape, if any; its key is left in key_ and keyHash_.
+    const ShapeEntry* KeptShape(const engine::DrawItem& item);
+    void RememberShape();  // rows_ as the rows of key_
     void ForgetUnusedShapes();
     std::vector<float> crossings_;
     PolygonFill fill_;
