@@ -224,8 +224,6 @@ void Visit(IO& io, std::map<std::string, FieldValue>& v);
 template <class IO>
 void Visit(IO& io, Color& v);
 template <class IO>
-void Visit(IO& io, Point& v);
-template <class IO>
 void Visit(IO& io, Vec3& v);
 template <class IO>
 void Visit(IO& io, OpArg& v);
@@ -374,10 +372,6 @@ void Visit(IO& io, Color& v) {
     Numbers(io, v.r, v.g, v.b, v.a);
 }
 template <class IO>
-void Visit(IO& io, Point& v) {
-    Fields(io, v.x, v.y);
-}
-template <class IO>
 void Visit(IO& io, Vec3& v) {
     Numbers(io, v.x, v.y, v.z);
 }
@@ -392,16 +386,21 @@ void Visit(IO& io, Shape& v) {
     Numbers(io, v.x, v.y, v.w, v.h, v.r, v.width, v.size, v.align);
     Fields(io, v.points, v.fill, v.stroke, v.text, v.bold);
 }
-// The shapes of a drawing, decoded when the drawing is first asked for.
-std::vector<Shape> DecodeShapes(std::string_view bytes) {
+// A whole encoding of one T, its files named in `folder`; nothing for any other bytes.
+template <class T>
+std::optional<T> DecodeWhole(std::string_view bytes, const fs::path& folder) {
     try {
-        Reader in(bytes, {});
-        std::vector<Shape> shapes;
-        Visit(in, shapes);
-        if (in.AtEnd()) return shapes;
+        Reader in(bytes, folder);
+        T value;
+        Visit(in, value);
+        if (in.AtEnd()) return value;
     } catch (const Damaged&) {
     }
-    return {};
+    return std::nullopt;
+}
+// The shapes of a drawing, decoded when the drawing is first asked for.
+std::vector<Shape> DecodeShapes(std::string_view bytes) {
+    return DecodeWhole<std::vector<Shape>>(bytes, {}).value_or(std::vector<Shape>());
 }
 template <class IO>
 void Visit(IO& io, ShapeList& v) {
@@ -518,42 +517,32 @@ bool ReadAt(int fd, std::uint64_t offset, char* out, std::size_t size) {
 
 }  // namespace
 
-// Bytes of the form: mapped from the file while they are read, or a view of the bytes in memory.
+// Bytes of the form while they are read: mapped from the file, read into a copy of their own or
+// seen where they lie in memory.
 class CompactScenes::Region {
   public:
-    Region() = default;
     explicit Region(std::string_view bytes) : bytes_(bytes) {}
+    explicit Region(std::string copy) : copy_(std::move(copy)), bytes_(copy_) {}
     Region(void* map, std::size_t mapSize, std::size_t skip, std::size_t size)
         : map_(map), mapSize_(mapSize), bytes_(static_cast<const char*>(map) + skip, size) {}
-    explicit Region(std::string copy) : copy_(std::move(copy)), bytes_(copy_) {}
     Region(Region&& other) noexcept
         : map_(std::exchange(other.map_, nullptr)),
           mapSize_(other.mapSize_),
           copy_(std::move(other.copy_)),
-          bytes_(copy_.empty() ? other.bytes_ : std::string_view(copy_)),
-          valid_(other.valid_) {}
+          bytes_(copy_.empty() ? other.bytes_ : std::string_view(copy_)) {}
     Region(const Region&) = delete;
     Region& operator=(const Region&) = delete;
     Region& operator=(Region&&) = delete;
     ~Region() {
         if (map_) ::munmap(map_, mapSize_);
     }
-    std::optional<std::string_view> Bytes() const {
-        if (!valid_) return std::nullopt;
-        return bytes_;
-    }
-    static Region Missing() {
-        Region r;
-        r.valid_ = false;
-        return r;
-    }
+    std::string_view Bytes() const { return bytes_; }
 
   private:
     void* map_ = nullptr;
     std::size_t mapSize_ = 0;
     std::string copy_;
     std::string_view bytes_;
-    bool valid_ = true;
 };
 
 CompactScenes::CompactScenes(const fs::path& file, const ComponentRegistry& registry) {
@@ -586,23 +575,24 @@ CompactScenes::CompactScenes(CompactScenes&& other) noexcept
       size_(other.size_),
       entries_(std::move(other.entries_)) {}
 
-// Bytes within the form; a region that is missing when the form has fewer bytes than that now.
-CompactScenes::Region CompactScenes::Bytes(std::uint64_t offset, std::uint64_t size) const {
+// Bytes within the form; nothing when the form has fewer bytes than that now.
+std::optional<CompactScenes::Region> CompactScenes::Bytes(std::uint64_t offset,
+                                                          std::uint64_t size) const {
     if (fd_ < 0) {
-        if (offset > memory_.size() || size > memory_.size() - offset) return Region::Missing();
+        if (offset > memory_.size() || size > memory_.size() - offset) return std::nullopt;
         return Region(std::string_view(memory_).substr(offset, size));
     }
     // A file cut since it was opened must not be mapped past its end (that faults on access).
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || offset > static_cast<std::uint64_t>(st.st_size) ||
         size > static_cast<std::uint64_t>(st.st_size) - offset)
-        return Region::Missing();
+        return std::nullopt;
     // Small pieces (the head, the directory, a small scene) are read; large ones are mapped,
     // which neither zeroes nor copies them.
     constexpr std::uint64_t kMapFrom = 64 << 10;
     if (size < kMapFrom) {
         std::string copy(static_cast<std::size_t>(size), '\0');
-        if (!ReadAt(fd_, offset, copy.data(), copy.size())) return Region::Missing();
+        if (!ReadAt(fd_, offset, copy.data(), copy.size())) return std::nullopt;
         return Region(std::move(copy));
     }
     static const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
@@ -610,26 +600,23 @@ CompactScenes::Region CompactScenes::Bytes(std::uint64_t offset, std::uint64_t s
     const auto mapSize = static_cast<std::size_t>(offset - start + size);
     void* map = ::mmap(nullptr, mapSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_,
                        static_cast<off_t>(start));
-    if (map == MAP_FAILED) return Region::Missing();
+    if (map == MAP_FAILED) return std::nullopt;
     return Region(map, mapSize, static_cast<std::size_t>(offset - start),
                   static_cast<std::size_t>(size));
 }
 
 // The directory, checked against its hash and the registry; on any fault the form holds nothing.
 void CompactScenes::ReadDirectory(const ComponentRegistry& registry) {
-    const Region head = Bytes(0, kHead);
-    const auto headBytes = head.Bytes();
-    if (size_ < kHead || !headBytes || std::memcmp(headBytes->data(), kMagic, sizeof kMagic) != 0)
-        return;
+    const auto head = Bytes(0, kHead);
+    if (!head || std::memcmp(head->Bytes().data(), kMagic, sizeof kMagic) != 0) return;
     std::uint64_t stored = 0;
     std::uint32_t length = 0;
-    std::memcpy(&stored, headBytes->data() + sizeof kMagic, sizeof stored);
-    std::memcpy(&length, headBytes->data() + sizeof kMagic + sizeof stored, sizeof length);
-    const Region directory = Bytes(kHead, length);
-    const auto bytes = directory.Bytes();
-    if (!bytes || stored != Hash(*bytes)) return;
+    std::memcpy(&stored, head->Bytes().data() + sizeof kMagic, sizeof stored);
+    std::memcpy(&length, head->Bytes().data() + sizeof kMagic + sizeof stored, sizeof length);
+    const auto directory = Bytes(kHead, length);
+    if (!directory || stored != Hash(directory->Bytes())) return;
     try {
-        Reader in(*bytes, {});
+        Reader in(directory->Bytes(), {});
         std::uint64_t reg = 0;
         in.Raw(reg);
         if (reg != RegistryHash(registry)) return;
@@ -671,24 +658,15 @@ std::optional<SceneDef> CompactScenes::Decode(const std::string& scene,
                                               const fs::path& folder) const {
     const Entry* entry = Find(scene);
     if (!entry) return std::nullopt;
-    const Region region = Bytes(entry->offset, entry->size);
-    const auto bytes = region.Bytes();
-    if (!bytes || Hash(*bytes) != entry->hash) return std::nullopt;
-    auto def = DecodeScene(*bytes, folder);
+    const auto encoding = Bytes(entry->offset, entry->size);
+    if (!encoding || Hash(encoding->Bytes()) != entry->hash) return std::nullopt;
+    auto def = DecodeScene(encoding->Bytes(), folder);
     if (!def || def->name != scene) return std::nullopt;
     return def;
 }
 
 std::optional<SceneDef> DecodeScene(std::string_view encoding, const fs::path& folder) {
-    try {
-        Reader in(encoding, folder);
-        SceneDef scene;
-        Visit(in, scene);
-        if (!in.AtEnd()) return std::nullopt;
-        return scene;
-    } catch (const Damaged&) {
-        return std::nullopt;
-    }
+    return DecodeWhole<SceneDef>(encoding, folder);
 }
 
 std::string EncodeScene(const SceneDef& scene) {

@@ -62,7 +62,7 @@ class CompactScenes {
     void ReadDirectory(const ComponentRegistry& registry);
     const Entry* Find(const std::string& scene) const;
     class Region;
-    Region Bytes(std::uint64_t offset, std::uint64_t size) const;
+    std::optional<Region> Bytes(std::uint64_t offset, std::uint64_t size) const;
 
     int fd_ = -1;         // the open file, or -1 for bytes in memory
     std::string memory_;  // the bytes in memory

@@ -26,7 +26,6 @@ class SceneLibrary {
     void AddDeferred(const std::string& name, Loader load);
 
     bool Has(const std::string& name) const { return scenes_.count(name) > 0; }
-    std::size_t Size() const { return scenes_.size(); }
     std::vector<std::string> Names() const;
     // Whether the scene has been loaded (by Get or from the start).
     bool IsLoaded(const std::string& name) const;
