@@ -7,7 +7,7 @@
 #include "engine/ads/sim_ads.h"
 #include "engine/draw/draw_list.h"
 #include "engine/runtime/engine.h"
-#include "frontends/headless/ads_click.h"
+#include "frontends/common/ads_click.h"
 
 namespace fd::window {
 

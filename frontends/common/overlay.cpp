@@ -1,4 +1,4 @@
-#include "frontends/window/overlay.h"
+#include "frontends/common/overlay.h"
 
 #include <algorithm>
 #include <cmath>
