@@ -483,6 +483,12 @@ async function run(browser, base) {
     const pic = await shot(page, "web-video");
     const win = windowShot("video", "", commands, 0);
     looksLikeWindow(pic, win, "the video");
+    // The video covers the game, as a real one does: nothing of the game shows around it.
+    let seen = 0;
+    for (let y = 20; y < REF_H; y += 40)
+      for (let x = 20; x < REF_W; x += 40)
+        if (y < 300 || y > 1500) seen += near(pic.ref(x, y), [8, 8, 12], 3) ? 0 : 1;
+    expect(seen === 0, `the game shows through the video at ${seen} points`);
     showsChange(pic, win, windowShot("hint-panel", "", commands.slice(0, -2), 0), "the video starting");
   });
 
