@@ -1,6 +1,6 @@
 // The simulated ads over the game take the clicks that land on them, for the window's mouse and
 // the driver's `click` alike.
-#include "frontends/headless/ads_click.h"
+#include "frontends/common/ads_click.h"
 
 #include <gtest/gtest.h>
 
