@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "frontends/headless/driver.h"
+#include "frontends/common/driver.h"
 #include "support/in_process_game.h"
 #include "walkthrough/walkthrough_play.h"
 
