@@ -96,8 +96,8 @@ int RunFrontEnd(engine::Engine& engine, engine::SimRewardedVideo& video, engine:
         return 0;
     }
 #ifdef FD_HAVE_WINDOW
-    window::WindowSetup setup{engine,    video,      banner,   hooks,          opt.screenshot,
-                              opt.after, opt.script, opt.size, opt.benchFrames};
+    window::WindowSetup setup{engine,    video,      banner,   hooks,           opt.screenshot,
+                              opt.after, opt.script, opt.size, opt.benchFrames, opt.speak};
     return RunWindow(setup);
 #else
     std::cerr << "fourdoors: this build has no window; starting the headless driver\n";
