@@ -18,7 +18,6 @@
 #include "engine/content/content.h"
 #include "engine/runtime/engine.h"
 #include "engine/save/prefs_file.h"
-#include "frontends/headless/ads_click.h"
 #include "frontends/headless/driver.h"
 #include "game/registry.h"
 
@@ -84,11 +83,7 @@ int RunFrontEnd(engine::Engine& engine, engine::SimRewardedVideo& video, engine:
                 const app::Options& opt, const fs::path& saveDir) {
     headless::DriverHooks hooks;
     hooks.readSaveFile = [saveDir] { return engine::PrefsFile::ReadFromDisk(saveDir); };
-    hooks.bannerState = [&banner] { return banner.StateName(); };
-    hooks.videoState = [&video] { return video.StateName(); };
-    hooks.adsTakeClick = [&video, &banner](float, float y) {
-        return headless::AdsTakeClick(video, banner, y);
-    };
+    hooks.ads = {&video, &banner};
 
     if (opt.headless) {
         headless::Driver driver(engine, hooks);

@@ -14,7 +14,6 @@
 #include "engine/content/content.h"
 #include "engine/runtime/engine.h"
 #include "engine/save/prefs_file.h"
-#include "frontends/headless/ads_click.h"
 #include "frontends/headless/driver.h"
 #include "game/registry.h"
 
@@ -78,11 +77,7 @@ class Game {
         engine_->Start(scene);
         const std::filesystem::path dir = save_.Path();
         hooks_.readSaveFile = [dir] { return engine::PrefsFile::ReadFromDisk(dir); };
-        hooks_.bannerState = [this] { return banner_->StateName(); };
-        hooks_.videoState = [this] { return video_->StateName(); };
-        hooks_.adsTakeClick = [this](float, float y) {
-            return headless::AdsTakeClick(*video_, *banner_, y);
-        };
+        hooks_.ads = {video_.get(), banner_.get()};
         driver_ = std::make_unique<headless::Driver>(*engine_, hooks_);
     }
     ~Game() {

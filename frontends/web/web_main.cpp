@@ -174,10 +174,9 @@ class WebGame {
     }
     void Tap(float px, float py) {
         const auto ref = window::ToReference(box_, px, py);
-        if (!ref || headless::AdsTakeClick(video_, banner_, ref->y)) return;
-        engine_.QueueTap(ref->x, ref->y);
+        if (ref) headless::DeliverTap(engine_, Ads(), ref->x, ref->y);
     }
-    void Back() { window::DeliverBackKey(engine_, video_); }
+    void Back() { headless::DeliverBackKey(engine_, Ads()); }
     double GameTime() const { return engine_.Now(); }
 
     // The frame of the tap area that a player could tap now under that name
@@ -192,6 +191,7 @@ class WebGame {
         return false;
     }
 
+    headless::AdsOverGame Ads() { return {&video_, &banner_}; }
     const std::vector<float>& FitData() const { return fit_; }
     const std::vector<float>& TapFrameData() const { return tapFrame_; }
     const web::FrameEncoder& Encoded() const { return encoder_; }

@@ -62,8 +62,4 @@ std::vector<DrawItem> VideoItems(double secondsLeft) {
     };
 }
 
-void DeliverBackKey(engine::Engine& engine, const engine::SimRewardedVideo& video) {
-    if (!video.Playing()) engine.QueueBackKey();
-}
-
 }  // namespace fd::window

@@ -16,7 +16,4 @@ std::vector<engine::DrawItem> BannerItems(const headless::BannerBar& bar);
 // A dark screen over the game with a play sign and the seconds left.
 std::vector<engine::DrawItem> VideoItems(double secondsLeft);
 
-// The back key goes to the game unless a video plays.
-void DeliverBackKey(engine::Engine& engine, const engine::SimRewardedVideo& video);
-
 }  // namespace fd::window

@@ -256,11 +256,10 @@ class Window {
             ToReference(FitPortrait(pw, ph), wx * static_cast<float>(pw) / static_cast<float>(ww),
                         wy * static_cast<float>(ph) / static_cast<float>(wh));
         if (!ref) return;  // in a bar
-        if (headless::AdsTakeClick(s_.video, s_.banner, ref->y)) return;
-        s_.engine.QueueTap(ref->x, ref->y);
+        headless::DeliverTap(s_.engine, s_.hooks.ads, ref->x, ref->y);
     }
 
-    void Back() { DeliverBackKey(s_.engine, s_.video); }
+    void Back() { headless::DeliverBackKey(s_.engine, s_.hooks.ads); }
 
     void Draw() {
         int pw = 0, ph = 0;
