@@ -14,7 +14,7 @@
 #include "engine/content/content.h"
 #include "engine/runtime/engine.h"
 #include "engine/save/prefs_file.h"
-#include "frontends/headless/driver.h"
+#include "frontends/common/driver.h"
 #include "game/registry.h"
 
 namespace fd::bench {

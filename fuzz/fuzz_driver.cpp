@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontends/headless/driver.h"
+#include "frontends/common/driver.h"
 #include "support/in_process_game.h"
 
 namespace {

@@ -17,13 +17,13 @@
 #include "engine/content/content.h"
 #include "engine/draw/draw_list.h"
 #include "engine/runtime/engine.h"
-#include "frontends/headless/ads_click.h"
-#include "frontends/headless/driver.h"
+#include "frontends/common/ads_click.h"
+#include "frontends/common/driver.h"
+#include "frontends/common/letterbox.h"
+#include "frontends/common/overlay.h"
+#include "frontends/common/synth.h"
 #include "frontends/web/browser_prefs.h"
 #include "frontends/web/frame_encoder.h"
-#include "frontends/window/letterbox.h"
-#include "frontends/window/overlay.h"
-#include "frontends/window/synth.h"
 #include "game/registry.h"
 
 // The browser's side: localStorage and a new tab. Every call is guarded, since a page may be

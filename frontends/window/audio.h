@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "engine/content/content.h"
-#include "frontends/window/synth.h"
+#include "frontends/common/synth.h"
 
 namespace fd::window {
 

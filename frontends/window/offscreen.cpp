@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "frontends/window/letterbox.h"
+#include "frontends/common/letterbox.h"
 
 namespace fd::window {
 

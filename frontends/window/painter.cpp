@@ -16,7 +16,7 @@
 #include <immintrin.h>
 #endif
 
-#include "frontends/window/overlay.h"
+#include "frontends/common/overlay.h"
 
 namespace fd::window {
 

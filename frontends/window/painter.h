@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/draw/draw_list.h"
-#include "frontends/window/letterbox.h"
+#include "frontends/common/letterbox.h"
 
 namespace fd::window {
 

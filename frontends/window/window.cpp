@@ -15,11 +15,11 @@
 #include <sstream>
 
 #include "engine/draw/draw_list.h"
-#include "frontends/headless/ads_click.h"
+#include "frontends/common/ads_click.h"
+#include "frontends/common/letterbox.h"
+#include "frontends/common/overlay.h"
 #include "frontends/window/audio.h"
-#include "frontends/window/letterbox.h"
 #include "frontends/window/offscreen.h"
-#include "frontends/window/overlay.h"
 #include "frontends/window/painter.h"
 
 namespace fd::window {

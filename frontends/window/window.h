@@ -8,7 +8,7 @@
 
 #include "engine/ads/sim_ads.h"
 #include "engine/runtime/engine.h"
-#include "frontends/headless/driver.h"
+#include "frontends/common/driver.h"
 
 namespace fd::window {
 

@@ -1,6 +1,6 @@
 // The simulated ads over the game take the input that lands on them first: the one rule of the
 // window, the web page and the driver.
-#include "frontends/headless/ads_click.h"
+#include "frontends/common/ads_click.h"
 
 #include <gtest/gtest.h>
 

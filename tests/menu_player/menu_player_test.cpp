@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/driver.h"
+#include "frontends/common/driver.h"
 #include "support/driver_session.h"
 #include "support/in_process_game.h"
 #include "support/json_answers.h"

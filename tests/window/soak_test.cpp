@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "frontends/headless/driver.h"
+#include "frontends/common/driver.h"
 #include "frontends/window/window.h"
 #include "support/in_process_game.h"
 

@@ -1,4 +1,4 @@
-#include "frontends/headless/driver.h"
+#include "frontends/common/driver.h"
 
 #include <cmath>
 #include <iostream>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/runtime/engine.h"
-#include "frontends/headless/ads_click.h"
+#include "frontends/common/ads_click.h"
 
 namespace fd::headless {
 

@@ -1,4 +1,4 @@
-#include "frontends/window/letterbox.h"
+#include "frontends/common/letterbox.h"
 
 #include <algorithm>
 #include <cmath>

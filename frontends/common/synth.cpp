@@ -1,4 +1,4 @@
-#include "frontends/window/synth.h"
+#include "frontends/common/synth.h"
 
 #include <algorithm>
 #include <cmath>

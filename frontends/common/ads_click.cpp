@@ -1,4 +1,4 @@
-#include "frontends/headless/ads_click.h"
+#include "frontends/common/ads_click.h"
 
 #include <algorithm>
 

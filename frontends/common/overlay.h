@@ -7,13 +7,14 @@
 #include "engine/ads/sim_ads.h"
 #include "engine/draw/draw_list.h"
 #include "engine/runtime/engine.h"
-#include "frontends/headless/ads_click.h"
+#include "frontends/common/ads_click.h"
 
 namespace fd::window {
 
 // A grey bar with an "Ad" badge and "Advertisement".
 std::vector<engine::DrawItem> BannerItems(const headless::BannerBar& bar);
-// A dark screen over the game with a play sign and the seconds left.
+// An opaque dark screen over the whole game, as a real video covers it, with a play sign and
+// the seconds left.
 std::vector<engine::DrawItem> VideoItems(double secondsLeft);
 
 }  // namespace fd::window
