@@ -304,6 +304,33 @@ TEST(TitleAndEnd, TheTitlesThreeLinksOpenTheirPagesAndStartLeadsIntoTheGame) {
     EXPECT_EQ(game.Answer(next), "MainScene");
 }
 
+// A burst of taps on a link within one frame, as a flood of touch events delivers it to the
+// window: one page opens, as for the one tap a finger makes in a frame; a tap in each of the
+// next frames opens one each.
+TEST(TitleAndEnd, ABurstOfTapsOnALinkInOneFrameOpensItsPageOnce) {
+    fd::testing::InProcessGame game("TitleScene");
+    const fd::headless::AdsOverGame ads{&game.Video(), &game.Banner()};
+    fd::headless::DriverHooks hooks;
+    hooks.ads = ads;
+    fd::headless::Driver driver(game.Engine(), hooks);
+    ASSERT_EQ(driver.Execute("wait 0.5"), "ok");
+    const auto targets = game.Tappable();
+    const auto review = std::find_if(targets.begin(), targets.end(), [](const auto& t) {
+        return fd::headless::TapName(*t.object) == "TitleEndScript.ReviewButton";
+    });
+    ASSERT_NE(review, targets.end());
+    for (int i = 0; i < 20000; ++i)
+        fd::headless::DeliverTap(game.Engine(), ads, review->x, review->y);
+    driver.Execute("wait 0.1");
+    EXPECT_EQ(Parsed(driver.Execute("urls")), json({"https://example.com/review"}));
+    for (int frame = 0; frame < 5; ++frame) {
+        for (int i = 0; i < 100; ++i)
+            fd::headless::DeliverTap(game.Engine(), ads, review->x, review->y);
+        driver.Execute("wait 0.0166667");
+    }
+    EXPECT_EQ(Parsed(driver.Execute("urls")).size(), 5u);
+}
+
 TEST(TitleAndEnd, TheEndingsDoorOpensOnATapAndStaysOpen) {
     DriverSession game(InScene("EndScene"));
     game.Send("wait 0.5");
