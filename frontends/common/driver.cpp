@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-namespace fd::headless {
+namespace fd::common {
 
 using nlohmann::json;
 
@@ -241,4 +241,4 @@ std::string Driver::Ads() {
     return Dump(out);
 }
 
-}  // namespace fd::headless
+}  // namespace fd::common

@@ -9,7 +9,7 @@
 
 #include "engine/runtime/engine.h"
 
-namespace fd::headless {
+namespace fd::common {
 
 struct DriverHooks {
     // The store as read back from the save file on disk.
@@ -75,4 +75,4 @@ class Driver {
 // "Type.Operation[ arg]" for a call, "@Area/Name" for a content action.
 std::string TapName(const engine::Object& obj);
 
-}  // namespace fd::headless
+}  // namespace fd::common
