@@ -78,7 +78,7 @@ class Game {
         const std::filesystem::path dir = save_.Path();
         hooks_.readSaveFile = [dir] { return engine::PrefsFile::ReadFromDisk(dir); };
         hooks_.ads = {video_.get(), banner_.get()};
-        driver_ = std::make_unique<headless::Driver>(*engine_, hooks_);
+        driver_ = std::make_unique<common::Driver>(*engine_, hooks_);
     }
     ~Game() {
         driver_.reset();
@@ -93,7 +93,7 @@ class Game {
     engine::Engine& Engine() { return *engine_; }
     engine::SimRewardedVideo& Video() { return *video_; }
     engine::SimBanner& Banner() { return *banner_; }
-    const headless::DriverHooks& Hooks() const { return hooks_; }
+    const common::DriverHooks& Hooks() const { return hooks_; }
     std::string Ask(const std::string& command) { return driver_->Execute(command); }
     const std::filesystem::path& SaveFolder() const { return save_.Path(); }
 
@@ -103,8 +103,8 @@ class Game {
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::SimRewardedVideo> video_;
     std::unique_ptr<engine::SimBanner> banner_;
-    headless::DriverHooks hooks_;
-    std::unique_ptr<headless::Driver> driver_;
+    common::DriverHooks hooks_;
+    std::unique_ptr<common::Driver> driver_;
 };
 
 }  // namespace fd::bench

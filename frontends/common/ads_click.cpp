@@ -4,7 +4,7 @@
 
 #include "engine/content/content.h"
 
-namespace fd::headless {
+namespace fd::common {
 
 namespace {
 
@@ -53,4 +53,4 @@ InputTaker DeliverBackKey(engine::Engine& engine, const AdsOverGame& ads) {
     return taker;
 }
 
-}  // namespace fd::headless
+}  // namespace fd::common

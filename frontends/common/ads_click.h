@@ -7,7 +7,7 @@
 #include "engine/ads/sim_ads.h"
 #include "engine/runtime/engine.h"
 
-namespace fd::headless {
+namespace fd::common {
 
 // The banner's bar in reference units: its height, its width (centred), at the top or the
 // bottom.
@@ -41,4 +41,4 @@ InputTaker DeliverTap(engine::Engine& engine, const AdsOverGame& ads, float x, f
 // The back key: the game gets it in its next frame unless a video plays.
 InputTaker DeliverBackKey(engine::Engine& engine, const AdsOverGame& ads);
 
-}  // namespace fd::headless
+}  // namespace fd::common

@@ -11,7 +11,7 @@
 #include "engine/runtime/engine.h"
 #include "frontends/common/ads_click.h"
 
-namespace fd::headless {
+namespace fd::common {
 
 struct DriverHooks {
     // The store as read back from the save file on disk.
@@ -70,6 +70,7 @@ class Driver {
     bool Tappable(const engine::Object& obj) const;
     // Taps the first of these tap areas that a player could tap now, or says why none is.
     std::string TapFirst(const std::vector<const engine::Object*>& areas, const std::string& name);
+    std::string Describe();
     void RunFrame() { engine_.Frame(kFrameSeconds); }
 
     engine::Engine& engine_;
@@ -80,4 +81,4 @@ class Driver {
 // "Type.Operation[ arg]" for a call, "@Area/Name" for a content action.
 std::string TapName(const engine::Object& obj);
 
-}  // namespace fd::headless
+}  // namespace fd::common

@@ -46,8 +46,8 @@ struct Ads {
         view->Show();
         queue.Run(1);
     }
-    headless::AdsOverGame Over() { return {&video, &banner}; }
-    bool Click(float y) { return headless::TapTaker(Over(), y) != headless::InputTaker::Game; }
+    common::AdsOverGame Over() { return {&video, &banner}; }
+    bool Click(float y) { return common::TapTaker(Over(), y) != common::InputTaker::Game; }
 
     FakeMainQueue queue;
     SimRewardedVideo video;
@@ -96,13 +96,13 @@ struct GameUnderAds : Ads {
         testing::ProbeScript::calls.clear();
     }
     // A tap at that point, then a frame of the game and of the networks.
-    headless::InputTaker Tap(float x, float y) {
-        const auto taker = headless::DeliverTap(*game, Over(), x, y);
+    common::InputTaker Tap(float x, float y) {
+        const auto taker = common::DeliverTap(*game, Over(), x, y);
         Frame();
         return taker;
     }
-    headless::InputTaker Back() {
-        const auto taker = headless::DeliverBackKey(*game, Over());
+    common::InputTaker Back() {
+        const auto taker = common::DeliverBackKey(*game, Over());
         Frame();
         return taker;
     }
@@ -117,7 +117,7 @@ struct GameUnderAds : Ads {
 };
 
 TEST(AdsTakeInput, APlayingVideoTakesEveryTapAndHearsItAndTheGameDoesNot) {
-    using headless::InputTaker;
+    using common::InputTaker;
     GameUnderAds ads;
     EXPECT_EQ(ads.Tap(200, 200), InputTaker::Game);
     EXPECT_EQ(testing::ProbeScript::calls, std::vector<std::string>{"Hit 1"});
@@ -136,7 +136,7 @@ TEST(AdsTakeInput, APlayingVideoTakesEveryTapAndHearsItAndTheGameDoesNot) {
 }
 
 TEST(AdsTakeInput, TheBannerSwallowsTheTapsOnItsBarAndHearsNone) {
-    using headless::InputTaker;
+    using common::InputTaker;
     GameUnderAds ads;
     ads.ShowBanner(fd::AdPosition::Bottom);
     EXPECT_EQ(ads.Tap(900, 1780), InputTaker::Banner);
@@ -147,7 +147,7 @@ TEST(AdsTakeInput, TheBannerSwallowsTheTapsOnItsBarAndHearsNone) {
 }
 
 TEST(AdsTakeInput, APlayingVideoTakesTheBackKeyTheBannerDoesNot) {
-    using headless::InputTaker;
+    using common::InputTaker;
     GameUnderAds ads;
     ads.ShowBanner(fd::AdPosition::Bottom);
     EXPECT_EQ(ads.Back(), InputTaker::Game);
@@ -161,8 +161,8 @@ TEST(AdsTakeInput, APlayingVideoTakesTheBackKeyTheBannerDoesNot) {
 }
 
 TEST(AdsTakeInput, NoNetworksTakeNothing) {
-    EXPECT_EQ(headless::TapTaker({}, 1900), headless::InputTaker::Game);
-    EXPECT_EQ(headless::BackKeyTaker({}), headless::InputTaker::Game);
+    EXPECT_EQ(common::TapTaker({}, 1900), common::InputTaker::Game);
+    EXPECT_EQ(common::BackKeyTaker({}), common::InputTaker::Game);
 }
 
 }  // namespace

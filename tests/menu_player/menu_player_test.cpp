@@ -218,9 +218,9 @@ TEST(Hints, WhileTheVideoPlaysTapsAndTheBackKeyAreTheVideosAndTheDriverSaysSo) {
 // still arrive, in the next scene.
 TEST(Hints, AVideoStillPlayingWhenTheSceneChangesIsAnsweredInTheNextScene) {
     fd::testing::InProcessGame game;
-    fd::headless::DriverHooks hooks;
+    fd::common::DriverHooks hooks;
     hooks.ads = {&game.Video(), &game.Banner()};
-    fd::headless::Driver driver(game.Engine(), hooks);
+    fd::common::Driver driver(game.Engine(), hooks);
     for (const char* command :
          {"wait 1", "tap MenuScript.MenuButtonClick", "wait 0.5",
           "tap MenuScript.HintYesNoPanelOpenButton", "tap MenuScript.HintYesButton", "wait 0.6"})
@@ -309,23 +309,23 @@ TEST(TitleAndEnd, TheTitlesThreeLinksOpenTheirPagesAndStartLeadsIntoTheGame) {
 // next frames opens one each.
 TEST(TitleAndEnd, ABurstOfTapsOnALinkInOneFrameOpensItsPageOnce) {
     fd::testing::InProcessGame game("TitleScene");
-    const fd::headless::AdsOverGame ads{&game.Video(), &game.Banner()};
-    fd::headless::DriverHooks hooks;
+    const fd::common::AdsOverGame ads{&game.Video(), &game.Banner()};
+    fd::common::DriverHooks hooks;
     hooks.ads = ads;
-    fd::headless::Driver driver(game.Engine(), hooks);
+    fd::common::Driver driver(game.Engine(), hooks);
     ASSERT_EQ(driver.Execute("wait 0.5"), "ok");
     const auto targets = game.Tappable();
     const auto review = std::find_if(targets.begin(), targets.end(), [](const auto& t) {
-        return fd::headless::TapName(*t.object) == "TitleEndScript.ReviewButton";
+        return fd::common::TapName(*t.object) == "TitleEndScript.ReviewButton";
     });
     ASSERT_NE(review, targets.end());
     for (int i = 0; i < 20000; ++i)
-        fd::headless::DeliverTap(game.Engine(), ads, review->x, review->y);
+        fd::common::DeliverTap(game.Engine(), ads, review->x, review->y);
     driver.Execute("wait 0.1");
     EXPECT_EQ(Parsed(driver.Execute("urls")), json({"https://example.com/review"}));
     for (int frame = 0; frame < 5; ++frame) {
         for (int i = 0; i < 100; ++i)
-            fd::headless::DeliverTap(game.Engine(), ads, review->x, review->y);
+            fd::common::DeliverTap(game.Engine(), ads, review->x, review->y);
         driver.Execute("wait 0.0166667");
     }
     EXPECT_EQ(Parsed(driver.Execute("urls")).size(), 5u);

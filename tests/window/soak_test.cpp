@@ -40,11 +40,11 @@ constexpr bool kResidentMemoryMeansAnything = true;
 
 // Taps that would end the session are left to the player.
 bool EndsTheGame(const engine::Object& obj) {
-    return headless::TapName(obj).find("Quit") != std::string::npos;
+    return common::TapName(obj).find("Quit") != std::string::npos;
 }
 
 bool NotASlot(const InProcessGame::Target& t) {
-    return headless::TapName(*t.object).rfind("ItemScript.OnClickItem", 0) != 0;
+    return common::TapName(*t.object).rfind("ItemScript.OnClickItem", 0) != 0;
 }
 
 TEST(Soak, HalfAnHourOfTapsThroughTheWindowsFramesKeepsMemoryFlat) {
@@ -56,7 +56,7 @@ TEST(Soak, HalfAnHourOfTapsThroughTheWindowsFramesKeepsMemoryFlat) {
     constexpr int kWarmUpFrames = 2 * 60 * 60;  // two minutes: caches and pools fill
     constexpr int kFrames = 30 * 60 * 60;
     InProcessGame game;
-    const headless::AdsOverGame ads{&game.Video(), &game.Banner()};
+    const common::AdsOverGame ads{&game.Video(), &game.Banner()};
     window::WindowSetup setup{
         game.Engine(), game.Video(), game.Banner(), {}, "", 0, "", "54x96", 0};
     window::OffscreenFrames frames(setup);
@@ -75,7 +75,7 @@ TEST(Soak, HalfAnHourOfTapsThroughTheWindowsFramesKeepsMemoryFlat) {
             if (!targets.empty()) {
                 // As the window does: the ads over the game take what lands on them.
                 const auto& t = targets[rng() % targets.size()];
-                headless::DeliverTap(game.Engine(), ads, t.x, t.y);
+                common::DeliverTap(game.Engine(), ads, t.x, t.y);
                 ++taps;
             }
         }
