@@ -47,7 +47,7 @@ TEST(Letterbox, OnAPhoneTheGameRestsOnTheBottomInsetAndTheSpareHeightGoesOnTop) 
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.w << "x" << c.h << " insets " << c.top << "/" << c.bottom);
-        const Letterbox b = FitPortraitAboveInsets(c.w, c.h, c.top, c.bottom);
+        const common::Letterbox b = common::FitPortraitAboveInsets(c.w, c.h, c.top, c.bottom);
         EXPECT_FLOAT_EQ(b.scale, c.scale);
         EXPECT_FLOAT_EQ(b.x, c.x);
         EXPECT_NEAR(b.y + b.h, c.bottomEdge, 1.0);
