@@ -4,7 +4,7 @@
 
 #include "engine/content/content.h"
 
-namespace fd::headless {
+namespace fd::common {
 
 namespace {
 
@@ -33,4 +33,4 @@ bool AdsTakeClick(engine::SimRewardedVideo& video, const engine::SimBanner& bann
     return OnBanner(banner, y);
 }
 
-}  // namespace fd::headless
+}  // namespace fd::common

@@ -42,7 +42,7 @@ struct Ads {
         view->Show();
         queue.Run(1);
     }
-    bool Click(float y) { return headless::AdsTakeClick(video, banner, y); }
+    bool Click(float y) { return common::AdsTakeClick(video, banner, y); }
 
     FakeMainQueue queue;
     SimRewardedVideo video;

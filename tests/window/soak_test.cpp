@@ -40,11 +40,11 @@ constexpr bool kResidentMemoryMeansAnything = true;
 
 // Taps that would end the session are left to the player.
 bool EndsTheGame(const engine::Object& obj) {
-    return headless::TapName(obj).find("Quit") != std::string::npos;
+    return common::TapName(obj).find("Quit") != std::string::npos;
 }
 
 bool NotASlot(const InProcessGame::Target& t) {
-    return headless::TapName(*t.object).rfind("ItemScript.OnClickItem", 0) != 0;
+    return common::TapName(*t.object).rfind("ItemScript.OnClickItem", 0) != 0;
 }
 
 TEST(Soak, HalfAnHourOfTapsThroughTheWindowsFramesKeepsMemoryFlat) {
