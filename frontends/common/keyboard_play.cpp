@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace fd::headless {
+namespace fd::common {
 
 void KeyboardPlay::Update() {
     engine::Description now = engine::Describe(engine_);
@@ -66,4 +66,4 @@ std::string KeyboardPlay::TakeSpeech() {
     return out;
 }
 
-}  // namespace fd::headless
+}  // namespace fd::common

@@ -10,7 +10,7 @@
 #include "engine/access/describe.h"
 #include "engine/runtime/engine.h"
 
-namespace fd::headless {
+namespace fd::common {
 
 class KeyboardPlay {
   public:
@@ -45,4 +45,4 @@ class KeyboardPlay {
     bool started_ = false;
 };
 
-}  // namespace fd::headless
+}  // namespace fd::common

@@ -24,6 +24,7 @@
 #include "frontends/common/ads_click.h"
 #include "frontends/common/letterbox.h"
 #include "frontends/common/overlay.h"
+#include "frontends/common/tap.h"
 #include "frontends/window/audio.h"
 #include "frontends/window/offscreen.h"
 #include "frontends/window/painter.h"
@@ -107,8 +108,7 @@ void AddKeyboardView(const KeyboardView& keys, engine::DrawList& list) {
 // The game's own picture: its draw list, its labels when they are on, the keyboard's marks.
 std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool labels,
                       const KeyboardView& keys = {}) {
-    engine::DrawList list = engine::BuildDrawList(engine);
-    if (labels) engine::KeepReachableLabels(engine, list);
+    engine::DrawList list = common::GamePicture(engine, labels);
     AddKeyboardView(keys, list);
     painter.Clear();
     painter.Paint(list, labels);
@@ -214,13 +214,12 @@ class Keys {
                     used_ = speaking_ = true;
                     Speak(play_.Screen().text);
                 }
-                using K = headless::KeyboardPlay::Input;
+                using K = common::KeyboardPlay::Input;
                 const K key = action == KeyAction::Next       ? K::Next
                               : action == KeyAction::Previous ? K::Previous
                                                               : K::Press;
                 if (const auto at = play_.Key(key))
-                    if (!headless::AdsTakeClick(s_.video, s_.banner, at->y))
-                        s_.engine.QueueTap(at->x, at->y);
+                    common::DeliverTap(s_.engine, s_.hooks.ads, at->x, at->y);
                 break;
             }
             case KeyAction::Back:
@@ -249,7 +248,7 @@ class Keys {
     }
 
     const WindowSetup& s_;
-    headless::KeyboardPlay play_;
+    common::KeyboardPlay play_;
     Speaker speaker_;
     bool speaking_;
     bool used_ = false;
@@ -268,7 +267,7 @@ std::string PressScriptKey(const std::string& name, Keys& keys, const WindowSetu
     }
     const auto action = ActionOf(SDL_GetKeyFromName(key.c_str()), mod);
     if (!action) return "error: no key of the game: " + name;
-    keys.Act(*action, [&s] { DeliverBackKey(s.engine, s.video); });
+    keys.Act(*action, [&s] { common::DeliverBackKey(s.engine, s.hooks.ads); });
     return "ok";
 }
 
@@ -279,7 +278,7 @@ int RunScreenshot(const WindowSetup& s) {
         std::cerr << "fourdoors: cannot render off screen: " << SDL_GetError() << "\n";
         return 1;
     }
-    headless::Driver driver(s.engine, s.hooks);
+    common::Driver driver(s.engine, s.hooks);
     Keys keys(s, false);
     keys.Quiet();  // standard output carries the script's answers
     keys.Update();
@@ -289,7 +288,7 @@ int RunScreenshot(const WindowSetup& s) {
             std::cerr << "fourdoors: cannot read the script " << s.script << "\n";
             return 1;
         }
-        headless::CommandReader commands(in);
+        common::CommandReader commands(in);
         while (!driver.Finished()) {
             const auto cmd = commands.Next();
             if (!cmd) break;
@@ -304,9 +303,9 @@ int RunScreenshot(const WindowSetup& s) {
         }
         std::cout << std::flush;
     }
-    const auto frames = static_cast<long>(std::llround(s.after / headless::Driver::kFrameSeconds));
+    const auto frames = static_cast<long>(std::llround(s.after / common::Driver::kFrameSeconds));
     for (long i = 0; i < frames && !s.engine.HasQuit(); ++i)
-        StepGame(s, headless::Driver::kFrameSeconds, nullptr);
+        StepGame(s, common::Driver::kFrameSeconds, nullptr);
     keys.Update();
     DrawFrame(off.Paint(), s, true, keys.View());
     SDL_RenderFlush(off.Renderer());
@@ -474,20 +473,17 @@ class Window {
         SDL_GetWindowSize(window_, &ww, &wh);
         SDL_GetRendererOutputSize(renderer_, &pw, &ph);
         if (ww <= 0 || wh <= 0) return;
-        const auto ref =
-            ToReference(FitPortrait(pw, ph), wx * static_cast<float>(pw) / static_cast<float>(ww),
-                        wy * static_cast<float>(ph) / static_cast<float>(wh));
-        if (!ref) return;  // in a bar
-        if (headless::AdsTakeClick(s_.video, s_.banner, ref->y)) return;
-        s_.engine.QueueTap(ref->x, ref->y);
+        common::TapAtPixel(s_.engine, s_.video, s_.banner, common::FitPortrait(pw, ph),
+                           wx * static_cast<float>(pw) / static_cast<float>(ww),
+                           wy * static_cast<float>(ph) / static_cast<float>(wh));
     }
 
-    void Back() { DeliverBackKey(s_.engine, s_.video); }
+    void Back() { common::DeliverBackKey(s_.engine, s_.hooks.ads); }
 
     void Draw() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-        painter_->SetLetterbox(FitPortrait(pw, ph));
+        painter_->SetLetterbox(common::FitPortrait(pw, ph));
         DrawFrame(*painter_, s_, labels_, keys_.View());
         SDL_RenderPresent(renderer_);
     }
@@ -519,7 +515,7 @@ class Window {
 
 void DrawFrame(Painter& painter, const WindowSetup& s, bool labels, KeyboardView keys) {
     PaintGame(painter, s.engine, labels, keys);
-    if (const auto bar = headless::BannerOnScreen(s.banner))
+    if (const auto bar = common::BannerOnScreen(s.banner))
         painter.PaintBanner(bar->w, bar->h, bar->top);
     if (s.video.Playing()) painter.PaintVideo(s.video.SecondsLeft());
     painter.Finish();

@@ -17,7 +17,7 @@ struct WindowSetup {
     engine::Engine& engine;
     engine::SimRewardedVideo& video;
     engine::SimBanner& banner;
-    headless::DriverHooks hooks;
+    common::DriverHooks hooks;
     std::string screenshot;  // a PNG to write instead of opening a window
     double after;            // seconds of game time before the screenshot
     std::string script;      // driver commands run before those seconds
@@ -31,7 +31,7 @@ class Painter;
 // What the keyboard adds to the picture: a ring round the focused control, and a caption of
 // the screen's words.
 struct KeyboardView {
-    const headless::KeyboardPlay* play = nullptr;
+    const common::KeyboardPlay* play = nullptr;
     bool ring = false;
     bool caption = false;
 };

@@ -14,7 +14,7 @@ namespace fd::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using headless::KeyboardPlay;
+using common::KeyboardPlay;
 using Input = KeyboardPlay::Input;
 
 class KeyboardPlayTest : public ::testing::Test {

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace fd::window::shots;
-using fd::headless::KeyboardPlay;
+using fd::common::KeyboardPlay;
 
 // Plays the walkthrough by keys on an in-process game and writes down the keys and waits.
 class KeyScriptWriter {
@@ -30,14 +30,12 @@ class KeyScriptWriter {
     std::string Ask(const std::string& command) {
         if (command.rfind("tap ", 0) != 0) return Forward(command);
         const std::string wanted = command.substr(4);
-        const bool offered =
-            std::any_of(keys_.Screen().controls.begin(), keys_.Screen().controls.end(),
-                        [&](const fd::engine::Control& c) {
-                            return fd::headless::TapName(*c.object) == wanted;
-                        });
+        const bool offered = std::any_of(
+            keys_.Screen().controls.begin(), keys_.Screen().controls.end(),
+            [&](const fd::engine::Control& c) { return fd::common::TapName(*c.object) == wanted; });
         if (!offered) return "error: not tappable: " + wanted + " is hidden or covered";
         for (std::size_t i = 0; i <= keys_.Screen().controls.size(); ++i) {
-            if (fd::headless::TapName(*keys_.Focused()->object) == wanted) return Press();
+            if (fd::common::TapName(*keys_.Focused()->object) == wanted) return Press();
             keys_.Key(KeyboardPlay::Input::Next);
             script_ << "press Tab\n";
         }
@@ -57,14 +55,14 @@ class KeyScriptWriter {
     std::string Press() {
         const auto at = keys_.Key(KeyboardPlay::Input::Press);
         script_ << "press Return\n";
-        if (at && !fd::headless::AdsTakeClick(game_.Video(), game_.Banner(), at->y))
-            game_.Engine().QueueTap(at->x, at->y);
+        if (at)
+            fd::common::DeliverTap(game_.Engine(), {&game_.Video(), &game_.Banner()}, at->x, at->y);
         keys_.Update();
         return Forward("wait 0.0166667");
     }
 
     fd::testing::InProcessGame& game_;
-    fd::headless::Driver driver_;
+    fd::common::Driver driver_;
     KeyboardPlay keys_;
     std::ostringstream script_;
 };
