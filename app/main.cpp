@@ -11,6 +11,7 @@
 
 #include "app/data_paths.h"
 #include "app/options.h"
+#include "app/settings.h"
 #include "engine/content/content.h"
 #include "engine/save/prefs_file.h"
 #include "frontends/common/boot.h"
@@ -110,7 +111,14 @@ int main(int argc, char** argv) {
     const fs::path saveDir =
         opt.saveDir.empty() ? engine::PrefsFile::DefaultFolder() : fs::path(opt.saveDir);
     try {
-        common::Boot game(BootOptionsOf(opt, paths), [&saveDir](engine::PrefsStore::Warn warn) {
+        app::PlayerSettings settings(
+            saveDir, [](const std::string& line) { std::cerr << "fourdoors: " << line << "\n"; });
+        common::BootOptions boot = BootOptionsOf(opt, paths);
+        boot.language = app::ChooseLanguage(opt.language, settings);
+        boot.languageChosen = [&settings](const std::string& language) {
+            settings.SetLanguage(language);
+        };
+        common::Boot game(boot, [&saveDir](engine::PrefsStore::Warn warn) {
             return std::make_unique<engine::PrefsFile>(saveDir, std::move(warn));
         });
         const int code = RunFrontEnd(game, opt, paths, saveDir);

@@ -34,6 +34,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::IsMember({"ok", "fails", "none"}));
     cli.add_option("--video-seconds", o.videoSeconds, "Length of a simulated video")
         ->check(CLI::Range(0.0, 600.0));
+    cli.add_option("--lang", o.language,
+                   "Language of the game's texts (default: the one chosen on the title screen, "
+                   "else the system's)")
+        ->check(CLI::IsMember({"en", "ja"}));
     cli.add_option("--content", o.contentDir, "Content folder (default: the built-in one)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", o.screenshot, "Render off screen and write a PNG, then exit");

@@ -47,7 +47,7 @@ class Builder {
         Shapes(d.shapes, f.x, f.y, f.scale, opacity, std::nullopt);
         if (d.strip) Strip(obj, f, opacity);
         if (d.tap && !d.label.empty() && !WritesItsLabel(d))
-            list_.labels.push_back({f.x, f.y, f.w, f.h, d.label});
+            list_.labels.push_back({f.x, f.y, f.w, f.h, engine_.Translate(d.label)});
     }
 
     // The window shows one cell; the sheet lies at (-x, y) of the local position.
@@ -100,7 +100,8 @@ class Builder {
                     break;
                 case Shape::Kind::Text:
                     item.x = ox + s.x * k, item.y = oy + s.y * k;
-                    item.text = s.text, item.size = s.size * k, item.align = s.align;
+                    item.text = engine_.Translate(s.text), item.size = s.size * k,
+                    item.align = s.align;
                     item.bold = s.bold;
                     Fill(item, DrawItem::Kind::Text, *s.fill, opacity, clip);
                     break;
@@ -155,7 +156,7 @@ DrawList BuildDrawList(const Engine& engine) {
 void KeepReachableLabels(const Engine& engine, DrawList& list) {
     std::erase_if(list.labels, [&engine](const LabelItem& l) {
         const Object* hit = engine.HitTest(l.x + l.w / 2, l.y + l.h / 2);
-        if (!hit || !hit->Def().tap || hit->Def().label != l.text) return true;
+        if (!hit || !hit->Def().tap || engine.Translate(hit->Def().label) != l.text) return true;
         const auto f = engine.WorldFrame(*hit);
         return std::abs(f.x - l.x) > 0.5f || std::abs(f.y - l.y) > 0.5f;
     });
