@@ -61,6 +61,7 @@ void Engine::LoadNow(const std::string& name) {
     // The old scene's delayed calls and clips go with it; posted work stays.
     ++generation_;
     std::erase_if(delayed_, [](const Delayed& d) { return d.slot != nullptr; });
+    pressed_ = nullptr;
     scene_.reset();
     scene_ = std::make_unique<Scene>(*this, def);
     RunCreationSteps();
@@ -83,7 +84,11 @@ void Engine::DeliverInput() {
     backQueued_ = false;
     auto taps = Take(taps_);
     for (const Tap& t : taps) {
-        if (Object* hit = HitTest(t.x, t.y); hit && hit->Def().tap) RunTap(*hit);
+        Object* hit = HitTest(t.x, t.y);
+        if (!hit || !hit->Def().tap) continue;  // nothing tappable there: the tap is ignored
+        pressed_ = hit;
+        pressedAt_ = time_;
+        RunTap(*hit);
     }
 }
 
@@ -189,18 +194,26 @@ void Engine::NoticeShownChanges() {
     }
 }
 
+bool Engine::Catches(const Object& obj) const {
+    if (!obj.Def().catchesTaps || !obj.ActiveInHierarchy()) return false;
+    float opacity = 1;
+    for (const Object* o = &obj; o; o = o->Parent()) opacity *= o->Opacity();
+    return opacity > 0.001f;  // a finished fade lets taps through
+}
+
 Object* Engine::HitTest(float x, float y) const {
     const auto& order = scene_->InPaintOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const Object& obj = **it;
-        if (!obj.Def().catchesTaps || !obj.ActiveInHierarchy()) continue;
-        float opacity = 1;
-        for (const Object* o = &obj; o; o = o->Parent()) opacity *= o->Opacity();
-        if (opacity <= 0.001f) continue;  // a finished fade lets taps through
-        Frame2D f = WorldFrame(obj);
+        if (!Catches(**it)) continue;
+        Frame2D f = WorldFrame(**it);
         if (x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h) return *it;
     }
     return nullptr;
+}
+
+std::optional<Engine::Press> Engine::LastPress() const {
+    if (!pressed_) return std::nullopt;
+    return Press{pressed_, time_ - pressedAt_};
 }
 
 Engine::Frame2D Engine::WorldFrame(const Object& obj) const {

@@ -220,10 +220,10 @@ class WebGame {
     // The game, its reachable labels, then the simulated ads over it: the window's order.
     void Encode() {
         engine::DrawList list = engine::BuildDrawList(engine_);
-        engine::KeepReachableLabels(engine_, list);
+        engine::LayOutLabels(engine_, list);
         encoder_.Clear();
         encoder_.Add(list.items);
-        encoder_.Add(list.labels);
+        encoder_.Add(list.labelItems);
         if (const auto bar = headless::BannerOnScreen(banner_))
             encoder_.Add(window::BannerItems(*bar));
         if (video_.Playing()) encoder_.Add(window::VideoItems(video_.SecondsLeft()));

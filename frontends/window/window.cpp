@@ -47,7 +47,7 @@ Size ParseSize(const std::string& text) {
 // The game's own picture: its draw list, and its labels when they are on.
 std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool labels) {
     engine::DrawList list = engine::BuildDrawList(engine);
-    if (labels) engine::KeepReachableLabels(engine, list);
+    if (labels) engine::LayOutLabels(engine, list);
     painter.Clear();
     painter.Paint(list, labels);
     return list.items.size();
