@@ -178,6 +178,15 @@ void LayOutLabels(const Engine& engine, DrawList& list) {
     std::erase_if(list.labels, [&](const LabelItem& l) {
         return !layout.Reachable(l) || layout.ReadsOnArea(l);
     });
+    // The parts of one control (alike in label and tap) are captioned once, on the first.
+    std::vector<LabelItem> controls;
+    for (auto& l : list.labels) {
+        const bool known = std::any_of(controls.begin(), controls.end(), [&](const LabelItem& c) {
+            return c.text == l.text && *c.area->Def().tap == *l.area->Def().tap;
+        });
+        if (!known) controls.push_back(std::move(l));
+    }
+    list.labels = std::move(controls);
     list.labelItems.clear();
     for (auto& l : list.labels) {
         layout.Place(l);

@@ -63,6 +63,7 @@ class Driver {
     std::string FrameOf(const std::string& rest);
     std::string Click(const std::string& rest);
     std::string Ads();
+    std::string Describe();
     bool Tappable(const engine::Object& obj) const { return IsTappable(engine_, obj); }
     void TapAt(const engine::Object& obj);
     void RunFrame() { engine_.Frame(kFrameSeconds); }

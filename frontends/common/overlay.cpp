@@ -53,7 +53,7 @@ std::vector<DrawItem> VideoItems(double secondsLeft) {
     play.color = {220, 220, 230, 255};
     const int left = static_cast<int>(std::ceil(std::max(0.0, secondsLeft) - 1e-6));
     return {
-        Box(0, 0, engine::kReferenceWidth, engine::kReferenceHeight, 0, {8, 8, 12, 240}),
+        Box(0, 0, engine::kReferenceWidth, engine::kReferenceHeight, 0, {8, 8, 12, 255}),
         Box(cx - 400, cy - 260, 800, 450, 24, {40, 44, 60, 255}),
         play,
         Caption("Video", cx, cy - 340, 88, true, {255, 255, 255, 255}),

@@ -13,7 +13,8 @@ namespace fd::window {
 
 // A grey bar with an "Ad" badge and "Advertisement".
 std::vector<engine::DrawItem> BannerItems(const headless::BannerBar& bar);
-// A dark screen over the game with a play sign and the seconds left.
+// An opaque dark screen over the whole game, as a real video covers it, with a play sign and
+// the seconds left.
 std::vector<engine::DrawItem> VideoItems(double secondsLeft);
 
 // The back key goes to the game unless a video plays.

@@ -185,7 +185,7 @@ TEST_F(PainterTest, SimulatedAdsLieOverTheGame) {
     const Case cases[] = {
         {"banner bar at the bottom", false, 30, 188, {236, 236, 236, 255}},
         {"game above the banner", false, 30, 170, {255, 0, 0, 255}},
-        {"video overlay, nearly opaque", true, 3, 3, {23, 8, 11, 255}},
+        {"video overlay, opaque: nothing of the game shows", true, 3, 3, {8, 8, 12, 255}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
