@@ -64,10 +64,11 @@ class Builder {
         }
         Shapes(d.shapes, f.x, f.y, f.scale, opacity, std::nullopt);
         if (d.strip) Strip(obj, f, opacity);
-        if (d.tap && !d.label.empty()) {
+        const std::string& caption = d.caption ? *d.caption : d.label;
+        if (d.tap && !caption.empty()) {
             LabelItem label;
             label.x = f.x, label.y = f.y, label.w = f.w, label.h = f.h;
-            label.text = d.label;
+            label.text = caption;
             label.area = &obj;
             list_.labels.push_back(std::move(label));
         }

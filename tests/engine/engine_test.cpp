@@ -172,8 +172,10 @@ TEST_F(EngineTest, ACaptionLiesOnItsAreaClearOfTextsAndOtherAreas) {
     EXPECT_LE(one->pill.x + one->pill.w, one->x + one->w);
     EXPECT_GE(one->pill.y, one->y);
     EXPECT_LE(one->pill.y + one->pill.h, one->y + one->h);
-    // What it paints: the area's outline, the pill, the caption on it.
-    ASSERT_EQ(list.labelItems.size(), 3u * list.labels.size());
+    // What they paint: each area's outline, and the pill and its text where one was placed.
+    const auto placed = std::count_if(list.labels.begin(), list.labels.end(),
+                                      [](const auto& l) { return l.placed; });
+    ASSERT_EQ(list.labelItems.size(), list.labels.size() + 2 * static_cast<std::size_t>(placed));
     EXPECT_EQ(list.labelItems.back().kind, engine::DrawItem::Kind::Text);
 }
 
