@@ -6,6 +6,8 @@
 namespace fd::engine {
 
 namespace {
+// An object this transparent or more is not seen, and a tap goes through it.
+constexpr float kSeeThrough = 0.08f;
 // Frame times add up in steps of 1/60 s; a call due "in 1 s" must not slip a frame.
 constexpr double kDueSlack = 1e-6;
 }  // namespace
@@ -198,7 +200,8 @@ bool Engine::Catches(const Object& obj) const {
     if (!obj.Def().catchesTaps || !obj.ActiveInHierarchy()) return false;
     float opacity = 1;
     for (const Object* o = &obj; o; o = o->Parent()) opacity *= o->Opacity();
-    return opacity > 0.001f;  // a finished fade lets taps through
+    // A fade all but gone (no longer seen over what it reveals) lets taps through.
+    return opacity > kSeeThrough;
 }
 
 Object* Engine::HitTest(float x, float y) const {
