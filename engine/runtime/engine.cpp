@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace fd::engine {
 
@@ -81,10 +82,9 @@ void Engine::RunCreationSteps() {
 void Engine::DeliverInput() {
     backDown_ = backQueued_;
     backQueued_ = false;
-    auto taps = Take(taps_);
-    for (const Tap& t : taps) {
-        if (Object* hit = HitTest(t.x, t.y); hit && hit->Def().tap) RunTap(*hit);
-    }
+    const std::optional<Tap> tap = std::exchange(tap_, std::nullopt);
+    if (!tap) return;
+    if (Object* hit = HitTest(tap->x, tap->y); hit && hit->Def().tap) RunTap(*hit);
 }
 
 void Engine::RunTap(Object& obj) {

@@ -79,8 +79,4 @@ std::vector<engine::DrawItem> AdsItems(const engine::SimRewardedVideo& video,
     return items;
 }
 
-void DeliverBackKey(engine::Engine& engine, const engine::SimRewardedVideo& video) {
-    if (!video.Playing()) engine.QueueBackKey();
-}
-
 }  // namespace fd::common

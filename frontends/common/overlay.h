@@ -25,7 +25,4 @@ std::vector<engine::DrawItem> BannerItems(const common::BannerBar& bar);
 // the seconds left.
 std::vector<engine::DrawItem> VideoItems(double secondsLeft);
 
-// The back key goes to the game unless a video plays.
-void DeliverBackKey(engine::Engine& engine, const engine::SimRewardedVideo& video);
-
 }  // namespace fd::common

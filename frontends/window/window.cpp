@@ -257,7 +257,7 @@ class Window {
                            wy * static_cast<float>(ph) / static_cast<float>(wh));
     }
 
-    void Back() { common::DeliverBackKey(s_.engine, s_.video); }
+    void Back() { common::DeliverBackKey(s_.engine, s_.hooks.ads); }
 
     void Draw() {
         int pw = 0, ph = 0;

@@ -40,6 +40,9 @@ class InProcessGame {
         video_ = std::make_unique<engine::SimRewardedVideo>(*engine_, engine::VideoMode::Ok, 3.0);
         banner_ = std::make_unique<engine::SimBanner>(*engine_, engine::BannerMode::Ok);
         engine_->SetAds(video_.get(), banner_.get());
+        // Settings of a test build: the networks answer only an app that names itself.
+        engine_->Sys().settings = {"1000001", "fd-test-banner", "https://example.com/review",
+                                   "https://example.com/apps", "https://example.com/privacy"};
         engine_->Start(scene);
     }
     ~InProcessGame() {
