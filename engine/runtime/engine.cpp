@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace fd::engine {
 
@@ -84,14 +85,13 @@ void Engine::RunCreationSteps() {
 void Engine::DeliverInput() {
     backDown_ = backQueued_;
     backQueued_ = false;
-    auto taps = Take(taps_);
-    for (const Tap& t : taps) {
-        Object* hit = HitTest(t.x, t.y);
-        if (!hit || !hit->Def().tap) continue;  // nothing tappable there: the tap is ignored
-        pressed_ = hit;
-        pressedAt_ = time_;
-        RunTap(*hit);
-    }
+    const std::optional<Tap> tap = std::exchange(tap_, std::nullopt);
+    if (!tap) return;
+    Object* hit = HitTest(tap->x, tap->y);
+    if (!hit || !hit->Def().tap) return;  // nothing tappable there: the tap is ignored
+    pressed_ = hit;
+    pressedAt_ = time_;
+    RunTap(*hit);
 }
 
 void Engine::RunTap(Object& obj) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-namespace fd::window {
+namespace fd::common {
 
 namespace {
 
@@ -30,7 +30,7 @@ DrawItem Caption(std::string text, float x, float y, float size, bool bold, Colo
 
 }  // namespace
 
-std::vector<DrawItem> BannerItems(const headless::BannerBar& bar) {
+std::vector<DrawItem> BannerItems(const common::BannerBar& bar) {
     const float w = std::min(bar.w, engine::kReferenceWidth);
     const float h = bar.h;
     const float x = (engine::kReferenceWidth - w) / 2;
@@ -62,8 +62,21 @@ std::vector<DrawItem> VideoItems(double secondsLeft) {
     };
 }
 
-void DeliverBackKey(engine::Engine& engine, const engine::SimRewardedVideo& video) {
-    if (!video.Playing()) engine.QueueBackKey();
+engine::DrawList GamePicture(const engine::Engine& engine, bool labels) {
+    engine::DrawList list = engine::BuildDrawList(engine);
+    if (labels) engine::LayOutLabels(engine, list);
+    return list;
 }
 
-}  // namespace fd::window
+std::vector<engine::DrawItem> AdsItems(const engine::SimRewardedVideo& video,
+                                       const engine::SimBanner& banner) {
+    std::vector<engine::DrawItem> items;
+    if (const auto bar = BannerOnScreen(banner)) items = BannerItems(*bar);
+    if (video.Playing()) {
+        auto screen = VideoItems(video.SecondsLeft());
+        items.insert(items.end(), screen.begin(), screen.end());
+    }
+    return items;
+}
+
+}  // namespace fd::common

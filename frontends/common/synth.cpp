@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
-namespace fd::window {
+namespace fd::common {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::size_t Mixer::Voices() const {
     return voices_.size();
 }
 
-}  // namespace fd::window
+}  // namespace fd::common

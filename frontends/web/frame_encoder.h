@@ -25,8 +25,15 @@ inline constexpr int kRecordHeader = 10;
 
 class FrameEncoder {
   public:
-    // Starts a new frame; the texts stay numbered as before.
-    void Clear() { data_.clear(); }
+    // Starts a new frame, keeping the last one to compare with; the texts stay numbered as
+    // before.
+    void Clear() {
+        previous_.swap(data_);
+        data_.clear();
+    }
+    // Whether this frame draws anything other than the last one did: when not, the picture
+    // on the screen is still right and need not be painted again.
+    bool Changed() const { return data_ != previous_; }
     void Add(const std::vector<engine::DrawItem>& items);
 
     const std::vector<float>& Data() const { return data_; }
@@ -38,6 +45,7 @@ class FrameEncoder {
     float TextId(const std::string& text);
 
     std::vector<float> data_;
+    std::vector<float> previous_;
     std::vector<std::string> texts_;
     std::unordered_map<std::string, int> ids_;
 };

@@ -28,7 +28,7 @@ class Audio {
 
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 48000;
-    Mixer mixer_;
+    common::Mixer mixer_;
 };
 
 }  // namespace fd::window

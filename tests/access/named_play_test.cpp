@@ -49,11 +49,11 @@ class NamedPlayer {
 
   private:
     std::string TapNameOf(const json& control) {
-        return headless::TapName(*engine_.Current().Find(control["object"].get<std::string>()));
+        return common::TapName(*engine_.Current().Find(control["object"].get<std::string>()));
     }
 
     engine::Engine& engine_;
-    headless::Driver driver_;
+    common::Driver driver_;
     std::set<std::string> problems_;
 };
 

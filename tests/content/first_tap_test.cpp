@@ -58,15 +58,16 @@ const engine::Object* Target(const engine::Engine& engine, const std::string& co
     const std::string wanted = command.substr(command.find(' ') + 1);
     for (const engine::Object* obj : engine.Current().InTreeOrder()) {
         if (!obj->Def().tap || !obj->ActiveInHierarchy()) continue;
-        if (byObject ? obj->Path() == wanted : headless::TapName(*obj) == wanted) return obj;
+        if (byObject ? obj->Path() == wanted : common::TapName(*obj) == wanted) return obj;
     }
     return nullptr;
 }
 
 TEST(FirstTap, OnceNothingIsSeenOverATapAreaATapReachesIt) {
     InProcessGame game("TitleScene", engine::VideoMode::NoFill);
-    headless::DriverHooks hooks;
-    headless::Driver driver(game.Engine(), hooks);
+    common::DriverHooks hooks;
+    hooks.ads = {&game.Video(), &game.Banner()};
+    common::Driver driver(game.Engine(), hooks);
     std::ostringstream swallowed;
     int looked = 0, faults = 0;
     fd::test::WalkthroughPlay* play = nullptr;
@@ -74,7 +75,7 @@ TEST(FirstTap, OnceNothingIsSeenOverATapAreaATapReachesIt) {
         if (command.rfind("tap", 0) == 0) {
             const engine::Engine& e = game.Engine();
             if (const engine::Object* area = Target(e, command);
-                area && !headless::IsTappable(e, *area) && !ACoverIsUp(e)) {
+                area && !common::IsTappable(e, *area) && !ACoverIsUp(e)) {
                 const auto f = e.WorldFrame(*area);
                 const float x = f.x + f.w / 2, y = f.y + f.h / 2;
                 ++looked;

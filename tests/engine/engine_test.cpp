@@ -247,15 +247,35 @@ TEST_F(EngineTest, DelayedCallRunsOnceOnItsOwnInstance) {
 }
 
 TEST_F(EngineTest, SceneLoadTakesEffectAfterTheFrameAndDropsDelayedCalls) {
-    TapAt(900, 1700);             // schedules Ping in 0.5 s
-    engine->QueueTap(600, 1700);  // asks for OtherScene mid-frame
-    engine->QueueTap(200, 200);   // still the old scene in this frame
+    TapAt(900, 1700);  // schedules a Ping 30 frames on
+    Run(18.0 / 60);
+    TapAt(900, 1700);  // and another 30 frames after this one
+    Run(10.0 / 60);
+    // The first Ping falls due in the frame that asks for OtherScene: it still runs in the old
+    // scene. The second one goes with it.
+    engine->QueueTap(600, 1700);
     engine->Frame(kFrame);
     EXPECT_EQ(engine->Current().Name(), "OtherScene");
-    EXPECT_EQ(ProbeScript::calls,
-              (std::vector<std::string>{"Later", "GoOther", "GoOther done", "Hit 1", "Start"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Later", "Later", "GoOther", "GoOther done",
+                                                 "Ping", "Start"}));
     Run(1);
     EXPECT_EQ(ProbeScript::calls.back(), "Start");
+}
+
+// A finger makes one tap a frame: of a burst queued for one frame only the first is delivered,
+// and a tap in each of the following frames is delivered again.
+TEST_F(EngineTest, OnlyTheFirstTapQueuedForAFrameIsDelivered) {
+    engine->QueueTap(200, 200);
+    for (int i = 0; i < 20000; ++i) engine->QueueTap(i % 2 ? 200.0f : 900.0f, 1700);
+    engine->Frame(kFrame);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"Hit 1"});
+    for (int i = 0; i < 3; ++i) TapAt(200, 200);
+    EXPECT_EQ(Calls(), std::vector<std::string>(4, "Hit 1"));
+    // A tap that hits nothing is still the frame's one tap.
+    engine->QueueTap(1000, 50);
+    engine->QueueTap(200, 200);
+    engine->Frame(kFrame);
+    EXPECT_EQ(Calls().size(), 4u);
 }
 
 // A scene read only when it is first loaded may fail then: its error reaches the caller of the

@@ -22,11 +22,9 @@ class WalkthroughViews {
     // Plays the whole game; returns what went wrong with the play itself, or nothing.
     static std::string Each(const Look& look) {
         InProcessGame game("TitleScene", engine::VideoMode::NoFill);
-        headless::DriverHooks hooks;
-        hooks.adsTakeClick = [&game](float, float y) {
-            return headless::AdsTakeClick(game.Video(), game.Banner(), y);
-        };
-        headless::Driver driver(game.Engine(), hooks);
+        common::DriverHooks hooks;
+        hooks.ads = {&game.Video(), &game.Banner()};
+        common::Driver driver(game.Engine(), hooks);
         std::unordered_set<std::string> seen;
         fd::test::WalkthroughPlay* play = nullptr;
         auto ask = [&](const std::string& command) {
@@ -47,8 +45,8 @@ class WalkthroughViews {
         const std::string wanted = command.substr(command.find(' ') + 1);
         for (const engine::Object* obj : engine.Current().InTreeOrder()) {
             if (!obj->Def().tap) continue;
-            const bool named = byObject ? obj->Path() == wanted : headless::TapName(*obj) == wanted;
-            if (named && headless::IsTappable(engine, *obj)) return true;
+            const bool named = byObject ? obj->Path() == wanted : common::TapName(*obj) == wanted;
+            if (named && common::IsTappable(engine, *obj)) return true;
         }
         return false;
     }

@@ -69,6 +69,32 @@ TEST(FrameEncoder, AStripCellCarriesItsClipRectangle) {
     EXPECT_EQ(enc.Data(), want);
 }
 
+TEST(FrameEncoder, AFrameIsChangedOnlyWhenItDrawsSomethingElse) {
+    FrameEncoder e;
+    DrawItem moved = Item(Kind::Rect);
+    moved.x = 2;
+    struct Step {
+        const char* what;
+        std::vector<DrawItem> items;
+        bool changed;
+    };
+    const Step steps[] = {
+        {"the first frame", {Item(Kind::Rect)}, true},
+        {"the same again", {Item(Kind::Rect)}, false},
+        {"an item moved", {moved}, true},
+        {"still moved", {moved}, false},
+        {"one more item", {moved, Item(Kind::Circle)}, true},
+        {"nothing drawn", {}, true},
+        {"nothing again", {}, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        e.Clear();
+        e.Add(s.items);
+        EXPECT_EQ(e.Changed(), s.changed);
+    }
+}
+
 TEST(FrameEncoder, TextsAreNumberedOnceForTheWholeRun) {
     DrawItem a = Item(Kind::Text), b = Item(Kind::Text);
     a.text = "Door";

@@ -81,11 +81,10 @@ var FourDoorsPainter = (function () {
   // pixels ({scale, x, y, w, h}).
   Painter.prototype.paint = function (data, texts, box) {
     var ctx = this.ctx;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.setTransform(box.scale, 0, 0, box.scale, box.x, box.y);
     ctx.globalAlpha = 1;
     ctx.fillStyle = "#000";
-    ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
-    ctx.setTransform(box.scale, 0, 0, box.scale, box.x, box.y);
+    ctx.fillRect(0, 0, REF_W, REF_H);
     ctx.lineJoin = "round";
     ctx.lineCap = "butt";
     this.font = "";
@@ -166,6 +165,26 @@ var FourDoorsPainter = (function () {
       }
     }
     ctx.restore();
+    this.extendEdges(box);
+  };
+
+  // The screen around the game area takes the game's own backdrop: the game's outermost rows
+  // of pixels are drawn out to the screen's top and bottom edges, then its outermost columns
+  // to the sides. A phone taller than the game shows no black bars, and the banner's grey
+  // reaches the screen's bottom edge.
+  Painter.prototype.extendEdges = function (box) {
+    var ctx = this.ctx, c = this.canvas;
+    var left = Math.ceil(box.x), right = Math.floor(box.x + box.w);
+    var top = Math.ceil(box.y), bottom = Math.floor(box.y + box.h);
+    if (right - left < 1 || bottom - top < 1) return;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.imageSmoothingEnabled = false;
+    var gw = right - left;
+    if (top > 0) ctx.drawImage(c, left, top, gw, 1, left, 0, gw, top);
+    if (bottom < c.height) ctx.drawImage(c, left, bottom - 1, gw, 1, left, bottom, gw, c.height - bottom);
+    if (left > 0) ctx.drawImage(c, left, 0, 1, c.height, 0, 0, left, c.height);
+    if (right < c.width) ctx.drawImage(c, right - 1, 0, 1, c.height, right, 0, c.width - right, c.height);
+    ctx.imageSmoothingEnabled = true;
   };
 
   return Painter;
