@@ -11,13 +11,13 @@ constexpr int kMaxKeptCopies = 1000;
 
 }  // namespace
 
-BrowserPrefs::BrowserPrefs(KeyValueStorage& storage, Warn warn)
-    : PrefsStore(std::move(warn)), storage_(storage) {
+BrowserPrefs::BrowserPrefs(KeyValueStorage& storage, Warn warn, std::string key)
+    : PrefsStore(std::move(warn)), storage_(storage), key_(std::move(key)) {
     Load();
 }
 
 void BrowserPrefs::Load() {
-    const std::optional<std::string> text = storage_.Get(kKey);
+    const std::optional<std::string> text = storage_.Get(key_);
     if (!text) return;  // a new game
     std::string problem;
     values_ = engine::ParsePrefs(*text, problem);
@@ -26,12 +26,12 @@ void BrowserPrefs::Load() {
     corrupt_ = *text;
     std::string keptAs;
     const bool kept = KeepCorruptAside(keptAs);
-    WarnUnreadable(std::string("the browser's ") + kKey, problem, kept, keptAs);
+    WarnUnreadable("the browser's " + key_, problem, kept, keptAs);
 }
 
 // On success `result` holds the key the save was kept under, otherwise the reason.
 bool BrowserPrefs::KeepCorruptAside(std::string& result) {
-    const std::string base = std::string(kKey) + kCorruptSuffix + engine::UtcStamp();
+    const std::string base = key_ + kCorruptSuffix + engine::UtcStamp();
     for (int n = 0; n < kMaxKeptCopies; ++n) {
         const std::string key = n == 0 ? base : base + "-" + std::to_string(n);
         if (storage_.Get(key)) continue;  // an earlier copy: never overwritten
@@ -40,7 +40,7 @@ bool BrowserPrefs::KeepCorruptAside(std::string& result) {
             result = error;
             return false;
         }
-        storage_.Remove(kKey);
+        storage_.Remove(key_);
         corrupt_.reset();
         result = key;
         return true;
@@ -63,8 +63,8 @@ void BrowserPrefs::Flush() {
     }
     if (failureReported_) return;
     failureReported_ = true;
-    SafeWarn(std::string("prefs: cannot save to the browser's ") + kKey + ": " +
-             engine::OneLine(error) + "; the stored save is unchanged");
+    SafeWarn("prefs: cannot save to the browser's " + key_ + ": " + engine::OneLine(error) +
+             "; the stored save is unchanged");
 }
 
 bool BrowserPrefs::Write(std::string& error) {
@@ -75,7 +75,7 @@ bool BrowserPrefs::Write(std::string& error) {
             return false;
         }
     }
-    return storage_.Set(kKey, engine::SerializePrefs(values_), error);
+    return storage_.Set(key_, engine::SerializePrefs(values_), error);
 }
 
 }  // namespace fd::web

@@ -29,7 +29,8 @@ class BrowserPrefs : public engine::PrefsStore {
     static constexpr const char* kKey = "fourdoors/prefs.json";
 
     // Reads the save from the storage; `warn` hears about an unreadable save and failed writes.
-    BrowserPrefs(KeyValueStorage& storage, Warn warn);
+    // `key` names a store of another kind kept the same way (the player's settings).
+    BrowserPrefs(KeyValueStorage& storage, Warn warn, std::string key = kKey);
 
     // Writes the whole store. A failure is reported once until a write succeeds again; the
     // stored save stays as it was.
@@ -41,6 +42,7 @@ class BrowserPrefs : public engine::PrefsStore {
     bool Write(std::string& error);
 
     KeyValueStorage& storage_;
+    std::string key_;
     // The unreadable save, still under kKey until a copy of it is kept.
     std::optional<std::string> corrupt_;
     bool failureReported_ = false;

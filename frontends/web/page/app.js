@@ -10,15 +10,58 @@
 (function () {
   var canvas = document.getElementById("game");
   var message = document.getElementById("message");
+  var params = new URLSearchParams(window.location.search);
 
-  function say(text) {
-    message.textContent = text;
+  // The language: the address's ?lang=, else the one chosen on the title screen (kept by the
+  // game under its own storage key), else the browser's. The page's own messages come from
+  // the content's catalogue (ja.json beside the page), fetched only for Japanese.
+  var SETTINGS_KEY = "fourdoors/settings.json";
+  var LANGUAGES = ["en", "ja"];
+  function browserLanguage() {
+    var tags = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    for (var i = 0; i < tags.length; i++) {
+      var tag = String(tags[i]).toLowerCase();
+      if (tag === "ja" || tag.indexOf("ja-") === 0) return "ja";
+      if (tag === "en" || tag.indexOf("en-") === 0) return "en";
+    }
+    return "en";
+  }
+  function chosenLanguage() {
+    try {
+      var n = JSON.parse(window.localStorage.getItem(SETTINGS_KEY) || "{}").language;
+      return LANGUAGES[n] || "";
+    } catch (e) {
+      return "";  // the game keeps an unreadable one aside when it starts
+    }
+  }
+  var language = params.get("lang") || chosenLanguage() || browserLanguage();
+  var catalogue = {};
+  function words(english) {
+    return (language !== "en" && catalogue[english]) || english;
+  }
+  function translatePage() {
+    document.documentElement.lang = language;
+    var marked = document.querySelectorAll("[data-words]");
+    for (var i = 0; i < marked.length; i++) marked[i].textContent = words(marked[i].getAttribute("data-words"));
+    if (shown) message.textContent = words(shown) + shownDetail;
+  }
+  if (language !== "en" && window.fetch) {
+    fetch(language + ".json").then(function (r) { return r.ok ? r.json() : {}; })
+      .then(function (c) { catalogue = c || {}; translatePage(); })
+      .catch(function () {});
+  }
+
+  var shown = "", shownDetail = "";
+  // A message of the page's own, in the player's language; `detail` (what went wrong) as it is.
+  function say(text, detail) {
+    shown = text;
+    shownDetail = detail ? " (" + detail + ")" : "";
+    message.textContent = words(text) + shownDetail;
     message.hidden = false;
   }
 
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
-    say("Four Doors needs WebAssembly, which this browser does not offer (or has turned off). " +
-        "Please open this page in a current Chrome, Firefox, Safari or Edge.");
+    say("Four Doors needs WebAssembly, which this browser does not offer (or has turned off). Please open this page in a current Chrome, Firefox, Safari or Edge.");
     return;
   }
   var painter = canvas.getContext ? new FourDoorsPainter(canvas) : null;
@@ -27,7 +70,6 @@
     return;
   }
 
-  var params = new URLSearchParams(window.location.search);
   var box = { scale: 1, x: 0, y: 0, w: 0, h: 0 };
   var texts = [];
   var running = false;
@@ -69,7 +111,7 @@
     running = false;
     status.error = text;
     console.error("fourdoors: " + text);
-    say("Four Doors has stopped: " + text + ". Reload the page to try again.");
+    say("Four Doors has stopped. Reload the page to try again.", text);
   }
 
   var Module = window.Module = {
@@ -206,6 +248,14 @@
     Module._fd_back();
   }
 
+  // --- the words, for screen readers -------------------------------------------------------
+  var access = new FourDoorsAccess.Layer(document.getElementById("access"), function (i) {
+    if (!running) return;
+    unlockAudio();
+    guardHistory();
+    Module._fd_press(i);
+  });
+
   // --- taps ------------------------------------------------------------------------------
   new FourDoorsTaps.TapRecognizer(canvas, function (clientX, clientY) {
     if (!running) return;
@@ -247,6 +297,9 @@
         repaint = false;
         status.paints++;
       }
+      // The words follow what can be tapped too, which a cover changes without a picture:
+      // read every frame, so that a press between frames meets the game as its words say.
+      access.update(Module.UTF8ToString(Module._fd_describe()));
       playSounds();
     } catch (e) {
       fail(e && e.message ? e.message : String(e));
@@ -263,15 +316,18 @@
   }
 
   function start() {
-    var rc = Module.ccall("fd_start", "number", ["string", "string", "string", "string", "number"], [
+    var rc = Module.ccall("fd_start", "number",
+      ["string", "string", "string", "string", "number", "string", "string"], [
       params.get("scene") || "", params.get("ads") || "", params.get("banner") || "",
       params.get("platform") || "", Number(params.get("video-seconds")) || 0,
+      params.get("lang") || "", browserLanguage(),
     ]);
     if (rc !== 0) {
       fail("cannot start: " + Module.UTF8ToString(Module._fd_error()));
       return;
     }
     message.hidden = true;
+    shown = "";
     resize();
     window.addEventListener("resize", resize);
     if (window.visualViewport) window.visualViewport.addEventListener("resize", resize);
