@@ -108,6 +108,31 @@ function sameScreen(tree, d) {
     tree.buttons.every((b, i) => b.name === d.controls[i].name);
 }
 
+// The title's language control, by name: the choice is kept beside the save and the next
+// visit (with no ?lang=) is in that language, its words and the page's own.
+async function languageIsKept(page, cdp, base) {
+  const firstButton = async (want) => {
+    const until = Date.now() + STEP_MS;
+    for (;;) {
+      const tree = await readTree(cdp);
+      if (tree.buttons.length && tree.buttons[0].name === want) return tree;
+      if (Date.now() > until) throw new Error(`the first control is not ${want}: ${JSON.stringify(tree)}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  };
+  await page.goto(`${base}/__blank`, { waitUntil: "load" });
+  await page.evaluate(() => localStorage.clear());
+  await page.goto(`${base}/?lang=en`, { waitUntil: "load" });
+  const tree = await firstButton("Start");
+  await cdp.send("DOM.focus", { backendNodeId: tree.buttons.find((b) => b.name === "日本語").node });
+  await page.keyboard.press("Enter");
+  await firstButton("はじめる");
+  await page.goto(`${base}/`, { waitUntil: "load" });
+  await firstButton("はじめる");
+  const lang = await page.evaluate(() => document.documentElement.lang);
+  if (lang !== "ja") throw new Error("the page's language is " + lang);
+}
+
 async function main() {
   const areas = tapAreas();
   const server = await serve(site);
@@ -220,6 +245,9 @@ async function main() {
       await new Promise((r) => setTimeout(r, 50));
     }
     if ((await shadow.ask("scene")) !== "EndScene") throw new Error("the game did not end");
+
+    step = "the language";
+    await languageIsKept(page, cdp, base);
   } catch (e) {
     failure = `${step}: ${e && e.message ? e.message : e}`;
   } finally {
