@@ -151,7 +151,7 @@ class WebGame {
         fit_ = {box_.scale, box_.x, box_.y, box_.w, box_.h};
     }
     void Tap(float px, float py) { common::TapAtPixel(engine_, video_, banner_, box_, px, py); }
-    void Back() { common::DeliverBackKey(engine_, video_); }
+    void Back() { common::DeliverBackKey(engine_, {&video_, &banner_}); }
     double GameTime() const { return engine_.Now(); }
 
     // The frame of the tap area that a player could tap now under that name
@@ -178,7 +178,7 @@ class WebGame {
         const engine::DrawList list = common::GamePicture(engine_, true);
         encoder_.Clear();
         encoder_.Add(list.items);
-        encoder_.Add(list.labels);
+        encoder_.Add(list.labelItems);
         encoder_.Add(common::AdsItems(video_, banner_));
     }
 
