@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const char* const kScenes[] = {"TitleScene", "MainScene", "EndScene"};
     const auto platform =
         data[0] & 0x80 ? fd::RuntimePlatform::Android : fd::RuntimePlatform::Desktop;
-    fd::testing::InProcessGame game(kScenes[(data[0] & 0x7f) % 3], platform);
+    fd::testing::InProcessGame game(kScenes[(data[0] & 0x7f) % 3], fd::engine::VideoMode::Ok,
+                                    platform);
     fd::engine::Engine& engine = game.Engine();
     const fd::common::AdsOverGame ads{&game.Video(), &game.Banner()};
     long frames = 0;
