@@ -233,6 +233,7 @@ class FinishPlay {
             if (scene == "EndScene") return;
             if (scene == "TitleScene") {
                 play_.Begin();
+                if (!play_.Error().empty()) Fail(play_.Error());
                 continue;
             }
             if (VideoPlays()) {
@@ -290,10 +291,14 @@ class FinishPlay {
             {"YellowScript", "YellowBasho"},
             {"GreenScript", "GreenBasho"}};
         if (!state.is_object()) return false;
+        const auto of = [&](const char* type) {
+            return state.value(type, nlohmann::json::object());
+        };
         for (const auto& [type, field] : kViews)
-            if (state[type].value(field, 0) != 0) return false;
-        if (state["MenuScript"].value("MenuNo", 0) != 0) return false;
-        for (const auto& [name, value] : state["ItemScript"].items())
+            if (of(type).value(field, 0) != 0) return false;
+        if (of("MenuScript").value("MenuNo", 0) != 0) return false;
+        const auto items = of("ItemScript");
+        for (const auto& [name, value] : items.items())
             if (name.find("Toru") != std::string::npos && (value == 2 || value == 3)) return false;
         return Offers(taps, "KaitenScript.RightButton");
     }

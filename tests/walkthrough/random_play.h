@@ -138,7 +138,10 @@ class RandomPlay {
         return menu.Error().empty() ? "" : "the full clear: " + menu.Error();
     }
 
+    // Looked at after each flush: the flags change at milestones only.
     std::string StepsAgree() {
+        if (copies_.size() == checkedAt_) return "";
+        checkedAt_ = copies_.size();
         if (Ask("scene") != "MainScene") return "";
         return FirstOpenStepsAgree([this](const std::string& c) { return Ask(c); });
     }
@@ -148,7 +151,8 @@ class RandomPlay {
     std::mt19937 random_;
     unsigned seed_;
     std::unique_ptr<bench::Game> game_;
-    int endedIn_ = 0;  // the game (by its number of starts) that last reached the ending
+    std::size_t checkedAt_ = 0;  // the flushes the step check has seen
+    int endedIn_ = 0;            // the game (by its number of starts) that last reached the ending
     Figures figures_;
 };
 

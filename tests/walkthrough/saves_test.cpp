@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/menu/hint_order.h"
+#include "support/sanitized.h"
 #include "support/temp_folder.h"
 #include "walkthrough/finish_saves.h"
 #include "walkthrough/flush_copies.h"
@@ -79,12 +80,13 @@ int FromEnvironment(const char* name, int fallback) {
 }
 
 // FD_RANDOM_SEEDS seeds (FD_RANDOM_SEED, 20261225 unless set, and the ones after it) of
-// FD_RANDOM_ACTIONS actions each; the long run: FD_RANDOM_SEEDS=6 FD_RANDOM_ACTIONS=5000
-// build/tests/test_walkthrough
+// FD_RANDOM_ACTIONS actions each (2,000; 600 under the sanitizers); the long run: FD_RANDOM_SEEDS=6
+// FD_RANDOM_ACTIONS=5000 build/tests/test_walkthrough
 // --gtest_filter='*RandomPlay*'.
 TEST(FinishSaves, EveryFlushOfASeededRandomPlayCanBeFinished) {
     const int seeds = FromEnvironment("FD_RANDOM_SEEDS", 1);
-    const int actions = FromEnvironment("FD_RANDOM_ACTIONS", 2000);
+    const int actions =
+        FromEnvironment("FD_RANDOM_ACTIONS", fd::testing::kAddressSanitizer ? 600 : 2000);
     const int first = FromEnvironment("FD_RANDOM_SEED", 20261225);
     for (int s = 0; s < seeds; ++s) {
         const unsigned seed = static_cast<unsigned>(first + s);
