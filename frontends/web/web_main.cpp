@@ -178,7 +178,7 @@ class WebGame {
         const engine::DrawList list = common::GamePicture(engine_, true);
         encoder_.Clear();
         encoder_.Add(list.items);
-        encoder_.Add(list.labels);
+        encoder_.Add(list.labelItems);
         encoder_.Add(common::AdsItems(video_, banner_));
     }
 

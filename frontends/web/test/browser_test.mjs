@@ -433,10 +433,10 @@ async function run(browser, base) {
     await startGame(page);
     await runFor(page, 1.0);
     await tap(page, "ItemScript.OnClickItem03");
-    await runFor(page, 0.2);
+    await runFor(page, 0.4);  // past the tap's brief highlight
     const pic = await shot(page, "web-selected");
-    const held = windowShot("held", paperSave, ["wait 1"], 0.2);
-    const win = windowShot("selected", paperSave, selectPaper, 0.2);
+    const held = windowShot("held", paperSave, ["wait 1"], 0.4);
+    const win = windowShot("selected", paperSave, selectPaper, 0.4);
     looksLikeWindow(pic, win, "the selected item");
     showsChange(pic, win, held, "the selection");
   });
