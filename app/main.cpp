@@ -52,11 +52,12 @@ fs::path BesideExecutable(const char* name) {
 
 // The compact form of the scenes beside the executable is used for every scene whose files are
 // those it was written from; any other scene is loaded from its JSON.
-engine::SceneLibrary LoadContent(const fs::path& dir, const engine::ComponentRegistry& registry) {
-    return engine::LoadScenesCompactFirst(
-        dir,
-        std::make_shared<const engine::CompactScenes>(BesideExecutable(FD_COMPACT_NAME), registry),
-        registry);
+engine::SceneLibrary LoadContent(const fs::path& dir, const engine::ComponentRegistry& registry,
+                                 const engine::CompactScenes::Warn& warn) {
+    return engine::LoadScenesCompactFirst(dir,
+                                          std::make_shared<const engine::CompactScenes>(
+                                              BesideExecutable(FD_COMPACT_NAME), registry, warn),
+                                          registry);
 }
 
 #ifdef FD_HAVE_WINDOW
@@ -113,12 +114,24 @@ int main(int argc, char** argv) {
     app::Options opt;
     if (auto code = app::ParseOptions(argc, argv, opt)) return *code;
 
+    // Warnings (of the compact scenes, of the save file) go to stderr and to the log; those
+    // raised before the engine exists reach the log once it does.
+    engine::Engine* enginePtr = nullptr;
+    std::vector<std::string> earlyWarnings;
+    auto warn = [&enginePtr, &earlyWarnings](const std::string& line) {
+        std::cerr << "fourdoors: " << line << "\n";
+        if (enginePtr)
+            enginePtr->Write(line);
+        else
+            earlyWarnings.push_back(line);
+    };
+
     engine::ComponentRegistry registry(game::ComponentTypes());
     fs::path contentDir =
         opt.contentDir.empty() ? fs::path(FD_CONTENT_DIR) : fs::path(opt.contentDir);
     engine::SceneLibrary scenes;
     try {
-        scenes = LoadContent(contentDir, registry);
+        scenes = LoadContent(contentDir, registry, warn);
     } catch (const engine::ContentError& e) {
         std::cerr << "fourdoors: " << e.what() << "\n";
         return 2;
@@ -132,17 +145,6 @@ int main(int argc, char** argv) {
 
     fs::path saveDir =
         opt.saveDir.empty() ? engine::PrefsFile::DefaultFolder() : fs::path(opt.saveDir);
-    // Warnings of the save file go to stderr and to the log; those raised while the store is
-    // read, before the engine exists, reach the log once it does.
-    engine::Engine* enginePtr = nullptr;
-    std::vector<std::string> earlyWarnings;
-    auto warn = [&enginePtr, &earlyWarnings](const std::string& line) {
-        std::cerr << "fourdoors: " << line << "\n";
-        if (enginePtr)
-            enginePtr->Write(line);
-        else
-            earlyWarnings.push_back(line);
-    };
     engine::PrefsFile prefs(saveDir, warn);
 
     engine::EngineOptions eo;

@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/content/regular_file.h"
+
 namespace fd::engine {
 
 using nlohmann::json;
@@ -701,21 +703,17 @@ json ParseJson(const std::string& text, const fs::path& file) {
 }  // namespace
 
 std::string ReadContentFile(const fs::path& file) {
-    std::error_code ec;
-    const auto status = fs::status(file, ec);
-    if (ec || !fs::exists(status)) throw ContentError(file.string(), "-", "no such file");
-    if (!fs::is_regular_file(status)) throw ContentError(file.string(), "-", "is not a file");
-    const auto size = fs::file_size(file, ec);
-    if (!ec && size > kMaxFileBytes)
-        throw ContentError(file.string(), "-",
-                           "holds " + std::to_string(size) + " bytes, more than the " +
-                               std::to_string(kMaxFileBytes >> 20) + " MB a content file may");
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) throw ContentError(file.string(), "-", "cannot be read");
-    if (text.size() > kMaxFileBytes) throw ContentError(file.string(), "-", "grew while read");
-    return text;
+    const RegularFile in(file, kMaxFileBytes);
+    const auto fail = [&](const std::string& problem) {
+        throw ContentError(file.string(), "-", problem);
+    };
+    if (in.Problem() == RegularFile::Fault::TooLarge)
+        fail("holds " + std::to_string(in.Size()) + " bytes, more than the " +
+             std::to_string(kMaxFileBytes >> 20) + " MB a content file may");
+    if (!in.IsOpen()) fail(Describe(in.Problem(), kMaxFileBytes));
+    auto text = in.ReadAll();
+    if (!text) fail("changed while read");
+    return std::move(*text);
 }
 
 SceneDef LoadScene(const fs::path& contentDir, const std::string& scene,

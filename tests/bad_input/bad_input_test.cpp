@@ -3,6 +3,7 @@
 // is lost; nothing crashes or hangs.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -106,12 +107,17 @@ TEST(BadContent, ExitsTwoNamingFileObjectAndProblem) {
          {"Plain.json", "Plain/Box", "opacity must lie from 0 to 1"}},
         {"empty area entry", R"([""])", "", {"scene.json", "an area file has no name"}},
         {"area entry naming a folder", R"(["Folder"])", "", {"Folder", "is not a file"}},
+        // Neither blocks a read for ever nor reads without end.
+        {"area file a FIFO", R"(["Fifo.json"])", "", {"Fifo.json", "is not a file"}},
+        {"area file a link to /dev/zero", R"(["Zero.json"])", "", {"Zero.json", "is not a file"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const fs::path scene = dir.path() / "content" / "MainScene";
         fs::create_directories(scene / "Folder");
+        ASSERT_EQ(::mkfifo((scene / "Fifo.json").c_str(), 0600), 0);
+        fs::create_symlink("/dev/zero", scene / "Zero.json");
         std::ofstream(scene / "scene.json") << R"({"areas": )" << c.areas << "}";
         std::ofstream(scene / "Plain.json") << c.plain;
         const Outcome r = RunGame(dir,
