@@ -604,6 +604,12 @@ const CompactScenes::Entry* CompactScenes::Find(const std::string& scene) const 
     return nullptr;
 }
 
+std::vector<std::string> CompactScenes::Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : entries_) names.push_back(e.scene);
+    return names;
+}
+
 bool CompactScenes::IsFresh(const std::string& scene, const fs::path& folder) const {
     const Entry* entry = Find(scene);
     if (!entry) return false;

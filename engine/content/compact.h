@@ -50,6 +50,8 @@ class CompactScenes {
     CompactScenes& operator=(CompactScenes&&) = delete;
 
     bool Holds(const std::string& scene) const { return Find(scene) != nullptr; }
+    // The scenes it holds, in its order.
+    std::vector<std::string> Names() const;
     // Whether every file the scene was written from is in `folder` as it was then: the same
     // size, modification and change times and inode, or else the same size and bytes.
     bool IsFresh(const std::string& scene, const std::filesystem::path& folder) const;
