@@ -14,8 +14,8 @@
 #include "engine/content/content.h"
 #include "engine/runtime/engine.h"
 #include "engine/save/prefs_file.h"
-#include "frontends/headless/ads_click.h"
-#include "frontends/headless/driver.h"
+#include "frontends/common/ads_click.h"
+#include "frontends/common/driver.h"
 #include "game/registry.h"
 
 namespace fd::bench {
@@ -81,9 +81,9 @@ class Game {
         hooks_.bannerState = [this] { return banner_->StateName(); };
         hooks_.videoState = [this] { return video_->StateName(); };
         hooks_.adsTakeClick = [this](float, float y) {
-            return headless::AdsTakeClick(*video_, *banner_, y);
+            return common::AdsTakeClick(*video_, *banner_, y);
         };
-        driver_ = std::make_unique<headless::Driver>(*engine_, hooks_);
+        driver_ = std::make_unique<common::Driver>(*engine_, hooks_);
     }
     ~Game() {
         driver_.reset();
@@ -98,7 +98,7 @@ class Game {
     engine::Engine& Engine() { return *engine_; }
     engine::SimRewardedVideo& Video() { return *video_; }
     engine::SimBanner& Banner() { return *banner_; }
-    const headless::DriverHooks& Hooks() const { return hooks_; }
+    const common::DriverHooks& Hooks() const { return hooks_; }
     std::string Ask(const std::string& command) { return driver_->Execute(command); }
     const std::filesystem::path& SaveFolder() const { return save_.Path(); }
 
@@ -108,8 +108,8 @@ class Game {
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::SimRewardedVideo> video_;
     std::unique_ptr<engine::SimBanner> banner_;
-    headless::DriverHooks hooks_;
-    std::unique_ptr<headless::Driver> driver_;
+    common::DriverHooks hooks_;
+    std::unique_ptr<common::Driver> driver_;
 };
 
 }  // namespace fd::bench
