@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     namespace fs = std::filesystem;
     const auto& registry = fd::fuzz::Registry();
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    const auto compact =
-        fd::engine::CompactScenes::FromBytes(fd::engine::WithHashesPutRight(bytes, registry), registry);
+    const auto compact = fd::engine::CompactScenes::FromBytes(
+        fd::engine::WithHashesPutRight(bytes, registry), registry);
     static const auto real = fd::engine::SceneNames(FD_CONTENT_DIR);
     for (const auto& name : real) compact.IsFresh(name, fs::path(FD_CONTENT_DIR) / name);
     for (const auto& name : compact.Names()) {
