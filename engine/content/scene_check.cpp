@@ -197,11 +197,13 @@ class SceneCheck {
 
     void CheckComponent(const ComponentDef& c, const std::string& where) {
         const ComponentType& type = Type(c.type, where);
-        for (const auto& [name, value] : c.fields) {
+        for (const auto& entry : c.fields) {
+            const std::string& name = entry.first;  // a plain name: lambdas below capture it
+            const FieldValue& value = entry.second;
             const Field* field = type.FindField(name);
             if (!field) Fail(where + ": component " + c.type + " has no field " + name);
             const auto must = [&](const char* rule) {
-                return [&c, &name = name, rule] { return c.type + "." + name + " " + rule; };
+                return [&c, &name, rule] { return c.type + "." + name + " " + rule; };
             };
             if (field->kind == FieldKind::SoundClips) {
                 Require(value.objects.empty(), where, must("holds objects"));

@@ -6,6 +6,7 @@
 #include "engine/content/content.h"
 #include "frontends/common/ads_click.h"
 #include "game/registry.h"
+#include "game/scenes/scene_names.h"
 
 namespace fd::common {
 
@@ -33,9 +34,23 @@ engine::SceneLibrary LoadScenes(const BootOptions& o, const engine::ComponentReg
     }
 }
 
+// Every scene the game's code can load is there, so that no play ends at a missing one.
+void RequireScenes(const BootOptions& o, const engine::SceneLibrary& scenes) {
+    if (scenes.Names().empty())
+        throw BootError(Kind::kContent, "the content folder \"" + o.contentDir.string() +
+                                            "\" holds no scenes (no <Scene>/scene.json in it)");
+    for (const char* name : game::kScenesLoadedByName)
+        if (!scenes.Has(name))
+            throw BootError(Kind::kContent, engine::ContentError(
+                                                (o.contentDir / name / "scene.json").string(), name,
+                                                std::string("no such file: the game loads the "
+                                                            "scene ") +
+                                                    name)
+                                                .what());
+}
+
 std::string StartScene(const BootOptions& o, const engine::SceneLibrary& scenes) {
-    std::string start = o.scene;
-    if (start.empty()) start = scenes.Has("TitleScene") ? "TitleScene" : "MainScene";
+    const std::string start = o.scene.empty() ? game::kTitleScene : o.scene;
     if (!scenes.Has(start))
         throw BootError(Kind::kNoScene,
                         "no scene named " + start + " in \"" + o.contentDir.string() + "\"");
@@ -62,6 +77,7 @@ Boot::Boot(const BootOptions& o, const OpenStore& openStore) : registry_(game::C
         };
     engine::SceneLibrary scenes =
         LoadScenes(o, registry_, [this](const std::string& line) { Warn(line); });
+    RequireScenes(o, scenes);
     const std::string start = StartScene(o, scenes);
 
     store_ = openStore([this](const std::string& line) { Warn(line); });

@@ -18,7 +18,7 @@
 namespace fd::common {
 
 struct BootOptions {
-    std::string scene;  // empty: TitleScene, or MainScene while there is none
+    std::string scene;  // empty: TitleScene
     std::string ads = "ok";
     std::string banner = "ok";
     std::string platform = "desktop";
