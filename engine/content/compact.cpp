@@ -471,7 +471,7 @@ void Visit(IO& io, ObjectDef& v) {
     io.File(v.file);
     Numbers(io, v.x, v.y, v.w, v.h, v.pos.x, v.pos.y, v.pos.z, v.scale, v.opacity, v.radius,
             v.layer, v.topLayer);
-    Fields(io, v.active, v.hasRect, v.fill, v.shapes, v.tap, v.label, v.say, v.readsText,
+    Fields(io, v.active, v.hasRect, v.fill, v.shapes, v.tap, v.label, v.caption, v.say, v.readsText,
            v.catchesTaps, v.strip, v.sound, v.animator, v.components, v.children);
     io.Leave();
 }

@@ -4,6 +4,7 @@
 // driver commands:
 //   visit NAME       a room visit begins; a run that restarts the game at every visit does so here
 //   go R|B|Y|G       turn to that door, open it if it is closed, and enter its room
+//   face R|B|Y|G     turn to that door (the short way round), nothing more
 //   expect K=V ...   the save on disk changed in exactly these keys since the last look
 //                    ("expect -": in none)
 //   hint N           the hint control gives hint N, which stores only its number
@@ -94,6 +95,8 @@ class WalkthroughPlay {
             if (checks_.scene) checks_.scene(arg);
         } else if (verb == "go") {
             Go(arg);
+        } else if (verb == "face") {
+            Face(arg);
         } else if (verb == "hint") {
             Hint(std::atoi(arg.c_str()));
         } else if (verb == "tap" || verb == "tap-object") {
@@ -118,7 +121,8 @@ class WalkthroughPlay {
 
   private:
     static constexpr double kRetryStep = 0.1;
-    static constexpr int kRetries = 60;  // 6 s of game time: longer than any fade or delay
+    static constexpr int kRetries = 60;        // 6 s of game time: longer than any fade or delay
+    static constexpr int kVideoRetries = 600;  // a minute: longer than any video a test plays
 
     void Fail(const std::string& what) {
         if (error_.empty()) error_ = what;
@@ -147,34 +151,62 @@ class WalkthroughPlay {
         Fail(command + ": " + answer + "\n  tappable: " + ask_("taps"));
     }
 
-    void Go(const std::string& tag) {
+    // Turns to that door, the short way round; its index in "RBYG", or npos.
+    std::size_t Face(const std::string& tag) {
         static const std::string kTags = "RBYG";
-        static const char* const kRooms[] = {"Red", "Blue", "Yellow", "Green"};
         const auto at = kTags.find(tag);
-        if (tag.size() != 1 || at == std::string::npos) return Fail("no door " + tag);
+        if (tag.size() != 1 || at == std::string::npos) {
+            Fail("no door " + tag);
+            return std::string::npos;
+        }
         const auto state = nlohmann::json::parse(ask_("state"), nullptr, false);
         const int basho = state.is_object() ? state["KaitenScript"].value("Basho", 1) : 1;
         const int turns = (static_cast<int>(at) + 1 - basho + 4) % 4;
         for (int i = 0; i < (turns == 3 ? 1 : turns); ++i)
             Tap(turns == 3 ? "tap KaitenScript.LeftButton" : "tap KaitenScript.RightButton");
+        return at;
+    }
+
+    void Go(const std::string& tag) {
+        static const char* const kRooms[] = {"Red", "Blue", "Yellow", "Green"};
+        const auto at = Face(tag);
+        if (at == std::string::npos) return;
         const std::string room = kRooms[at];
         if (!Shows("Hall/" + room + "OpenObject"))
             Tap("tap KaitenScript.DoorsOpenButtonClick " + tag);
         Tap("tap " + room + "Script.In" + room + "Click");
     }
 
-    // Opens the menu, asks for a hint (watching the video when one is offered), lets the
-    // checks look at it, and closes the menu again.
+    // Opens the menu, asks for a hint (watching the video to its end when one is offered),
+    // lets the checks look at it, and closes the menu again. A player can ask only once the
+    // last video is over.
     void Hint(int step) {
+        if (!VideoIdle())
+            return Fail("hint " + std::to_string(step) + " asked while a video plays");
         Tap("tap MenuScript.MenuButtonClick");
         Tap("tap MenuScript.HintYesNoPanelOpenButton");
         if (Shows("Menu/AdYesNoPanel")) {
             Tap("tap MenuScript.HintYesButton");
-            Wait(1.5);  // the video, and the hint half a second after it was asked for
+            WatchTheVideo();
         }
         if (error_.empty() && checks_.hint) checks_.hint(step);
         Tap("tap MenuScript.HintCloseButtonClick");
         Tap("tap MenuScript.MenuButtonClick");
+    }
+
+    bool VideoIdle() {
+        const auto ads = nlohmann::json::parse(ask_("ads"), nullptr, false);
+        return ads.is_object() && ads.value("video", "") == "idle";
+    }
+
+    // Until the video has ended and the hint it pays for is given (half a second after it was
+    // asked for, whatever the video's length).
+    void WatchTheVideo() {
+        for (int i = 0; i < kVideoRetries && error_.empty(); ++i) {
+            if (VideoIdle() && !Shows("Menu/MenuCover")) return;
+            Wait(kRetryStep);
+        }
+        Fail("the video did not end");
     }
 
     Ask ask_;
