@@ -6,7 +6,6 @@
 #include "engine/content/content.h"
 #include "frontends/common/ads_click.h"
 #include "game/registry.h"
-#include "game/scenes/scene_names.h"
 
 namespace fd::common {
 
@@ -39,18 +38,16 @@ void RequireScenes(const BootOptions& o, const engine::SceneLibrary& scenes) {
     if (scenes.Names().empty())
         throw BootError(Kind::kContent, "the content folder \"" + o.contentDir.string() +
                                             "\" holds no scenes (no <Scene>/scene.json in it)");
-    for (const char* name : game::kScenesLoadedByName)
-        if (!scenes.Has(name))
-            throw BootError(Kind::kContent, engine::ContentError(
-                                                (o.contentDir / name / "scene.json").string(), name,
-                                                std::string("no such file: the game loads the "
-                                                            "scene ") +
-                                                    name)
-                                                .what());
+    for (const std::string& name : game::ScenesLoadedByName()) {
+        if (scenes.Has(name)) continue;
+        const engine::ContentError error((o.contentDir / name / "scene.json").string(), name,
+                                         "no such file: the game loads the scene " + name);
+        throw BootError(Kind::kContent, error.what());
+    }
 }
 
 std::string StartScene(const BootOptions& o, const engine::SceneLibrary& scenes) {
-    const std::string start = o.scene.empty() ? game::kTitleScene : o.scene;
+    const std::string start = o.scene.empty() ? game::ScenesLoadedByName().front() : o.scene;
     if (!scenes.Has(start))
         throw BootError(Kind::kNoScene,
                         "no scene named " + start + " in \"" + o.contentDir.string() + "\"");
