@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
-#include <memory_resource>
+#include <functional>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
 
 namespace fd::engine {
 
@@ -109,6 +108,39 @@ void CheckArg(const Operation& op, const OpArg& arg, const std::string& where,
             [&] { return name + " does not take this argument"; });
 }
 
+// Objects by path in one table of open addressing: one allocation however many objects there
+// are, where a node-based map would make one each (a start checks every object it decodes).
+class ObjectIndex {
+  public:
+    void Reserve(std::size_t count) {
+        std::size_t size = 16;
+        while (size < 2 * count) size *= 2;
+        slots_.assign(size, {});
+    }
+    // False when the path is in already.
+    bool Add(std::string_view path, const ObjectDef* def) {
+        Entry& slot = slots_[SlotOf(path)];
+        if (slot.def) return false;
+        slot = {path, def};
+        return true;
+    }
+    const ObjectDef* Find(std::string_view path) const { return slots_[SlotOf(path)].def; }
+
+  private:
+    struct Entry {
+        std::string_view path;
+        const ObjectDef* def = nullptr;
+    };
+    // The slot holding `path`, or the free one where it belongs.
+    std::size_t SlotOf(std::string_view path) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = std::hash<std::string_view>()(path) & mask;
+        while (slots_[i].def && slots_[i].path != path) i = (i + 1) & mask;
+        return i;
+    }
+    std::vector<Entry> slots_;
+};
+
 class SceneCheck {
   public:
     SceneCheck(const SceneDef& scene, const ComponentRegistry& registry)
@@ -117,7 +149,7 @@ class SceneCheck {
     void Run() {
         std::size_t count = 0;
         for (const auto& area : scene_.areas) count += Count(area);
-        objects_.reserve(count);
+        objects_.Reserve(count);
         for (const auto& area : scene_.areas) Index(area, area.name, 0);
         for (const auto& area : scene_.areas) Check(area);
     }
@@ -137,7 +169,7 @@ class SceneCheck {
         Require(def.area == area && IsPath(def.path, area, isArea ? "" : def.name), def.path,
                 "the path does not match the name");
         Require(depth <= kMaxDepth, def.path, "objects nest too deep");
-        Require(objects_.emplace(def.path, &def).second, def.path, "the name is used twice");
+        Require(objects_.Add(def.path, &def), def.path, "the name is used twice");
         for (const auto& c : def.children) Index(c, area, depth + 1);
     }
 
@@ -149,9 +181,9 @@ class SceneCheck {
     }
 
     const ObjectDef& Target(const std::string& path, const std::string& where) const {
-        const auto it = objects_.find(path);
-        if (it == objects_.end()) Fail(where + ": names no object: " + path);
-        return *it->second;
+        const ObjectDef* found = objects_.Find(path);
+        if (!found) Fail(where + ": names no object: " + path);
+        return *found;
     }
 
     const ComponentType& Type(const std::string& name, const std::string& where) const {
@@ -310,10 +342,7 @@ class SceneCheck {
 
     const SceneDef& scene_;
     const ComponentRegistry& registry_;
-    // The index lives for one check: its nodes come from one block, freed at once.
-    std::array<std::byte, 64 << 10> block_;
-    std::pmr::monotonic_buffer_resource memory_{block_.data(), block_.size()};
-    std::pmr::unordered_map<std::string_view, const ObjectDef*> objects_{&memory_};
+    ObjectIndex objects_;
 };
 
 }  // namespace
