@@ -57,6 +57,8 @@
     // Frames run, and those of them painted (a frame that changed nothing is not).
     // The bytes downloaded so far, and how the download failed ("stalled", "offline", "failed").
     loadedBytes: 0, loadError: null,
+    // What the page has told the player ("unsaved", "damaged").
+    notices: [],
     frames: 0, paints: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
     // The audio context's state: "none" until a tap has made it.
     audioState: function () { return audio ? audio.state : "none"; },
@@ -172,7 +174,7 @@
 
   function playSounds() {
     var count = Module._fd_sound_count();
-    if (!count || !audible()) return;
+    if (!count || !soundOn || !audible()) return;
     for (var i = 0; i < count; ++i) {
       var buffer = soundBuffer(Module._fd_sound(i));
       if (!buffer) continue;
@@ -182,6 +184,83 @@
       source.start();
       status.soundsStarted++;
     }
+  }
+
+  // --- the sound switch: remembered by the page, apart from the game's save -------------------
+  var SOUND_KEY = "fourdoors/sound";
+  var soundButton = document.getElementById("sound");
+  var soundOn = readSetting(SOUND_KEY) !== "off";
+
+  function readSetting(key) {
+    try { return window.localStorage.getItem(key); } catch (e) { return null; }
+  }
+
+  function showSound() {
+    soundButton.setAttribute("aria-pressed", soundOn ? "true" : "false");
+    soundButton.setAttribute("aria-label", soundOn ? "Sound on (tap to turn it off)" : "Sound off (tap to turn it on)");
+  }
+  soundButton.addEventListener("click", function () {
+    soundOn = !soundOn;
+    showSound();
+    unlockAudio();
+    try {
+      window.localStorage.setItem(SOUND_KEY, soundOn ? "on" : "off");
+    } catch (e) {
+      tellUnsaved();
+    }
+  });
+  showSound();
+
+  // --- notices: what the player should know about the save ------------------------------
+  var notice = document.getElementById("notice");
+  var noticeText = document.getElementById("notice-text");
+  var told = {};
+  document.getElementById("notice-close").addEventListener("click", function () { notice.hidden = true; });
+
+  function tell(kind, text) {
+    if (told[kind]) return;  // once a run is enough
+    told[kind] = true;
+    status.notices.push(kind);
+    noticeText.textContent = text;
+    notice.hidden = false;
+  }
+
+  function tellUnsaved() {
+    tell("unsaved", "Your progress cannot be saved in this browser: it refuses to store it " +
+         "(its storage may be full, turned off, or private). You can play on, but closing the " +
+         "page loses what you did.");
+  }
+  Module.onStorageRefused = tellUnsaved;
+
+  // Storage that refuses everything (blocked, private modes) is told at once, before the
+  // first milestone is lost.
+  function probeStorage() {
+    try {
+      window.localStorage.setItem("fourdoors/probe", "1");
+      window.localStorage.removeItem("fourdoors/probe");
+    } catch (e) {
+      tellUnsaved();
+    }
+  }
+
+  // The save keeps a damaged save aside under its own key with ".corrupt-" and the time; one
+  // that appears while the game starts was this start's.
+  var SAVE_KEY = "fourdoors/prefs.json";
+  function keptAside() {
+    var kept = [];
+    try {
+      for (var i = 0; i < window.localStorage.length; ++i) {
+        var k = window.localStorage.key(i);
+        if (k && k.indexOf(SAVE_KEY + ".corrupt-") === 0) kept.push(k);
+      }
+    } catch (e) { /* no storage: nothing was kept */ }
+    return kept;
+  }
+  function tellIfSetAside(before) {
+    var now = keptAside();
+    if (now.some(function (k) { return before.indexOf(k) < 0; }))
+      tell("damaged", "Your saved game was damaged and could not be read completely. It has " +
+           "been set aside, and the game goes on from what could be read.");
   }
 
   // --- the back key: the browser's back navigation ---------------------------------------
@@ -283,6 +362,8 @@
   }
 
   function start() {
+    probeStorage();
+    var keptBefore = keptAside();
     var rc = Module.ccall("fd_start", "number", ["string", "string", "string", "string", "number"], [
       params.get("scene") || "", params.get("ads") || "", params.get("banner") || "",
       params.get("platform") || "", Number(params.get("video-seconds")) || 0,
@@ -291,7 +372,9 @@
       fail("cannot start: " + Module.UTF8ToString(Module._fd_error()));
       return;
     }
+    tellIfSetAside(keptBefore);
     message.hidden = true;
+    soundButton.hidden = false;
     resize();
     window.addEventListener("resize", resize);
     if (window.visualViewport) window.visualViewport.addEventListener("resize", resize);

@@ -482,6 +482,11 @@ async function run(browser, base) {
       .map((n) => [n, localStorage.getItem(n)]), SAVE_KEY);
     expect(kept.length === 1 && kept[0][1] === "{\"PaperToru01Save\": 1, oops", "kept: " + JSON.stringify(kept));
     expect(expectedWarnings.some((w) => w.includes("prefs: cannot read")), "no warning about the damaged save: " + JSON.stringify(expectedWarnings));
+    const told = await page.evaluate(() => [window.fourDoors.notices, document.getElementById("notice").hidden,
+      document.getElementById("notice-text").textContent]);
+    expect(told[0].includes("damaged") && !told[1] && /damaged/.test(told[2]), "the player is not told: " + JSON.stringify(told));
+    await page.tap("#notice-close");
+    expect(await page.$eval("#notice", (n) => n.hidden), "the notice does not close");
     const pic = await shot(page, "web-after-damaged");
     looksLikeWindow(pic, windowShot("hall", "", hall, 0.2), "the hall after a damaged save");
   });
@@ -707,6 +712,62 @@ async function run(browser, base) {
     // What the failed downloads logged belongs to this check.
     const expected = /HTTP 503|status of 503|request failed: \S*fourdoors\.(wasm|data)\b/;
     for (let i = problems.length - 1; i >= 0; --i) if (expected.test(problems[i])) problems.splice(i, 1);
+  });
+
+  await check("storage that refuses to save tells the player on screen; the game plays on", async () => {
+    for (const [what, refuse] of [
+      ["storage turned off", () => {
+        Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });
+      }],
+      ["full storage", () => {
+        Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
+      }],
+    ]) {
+      const context = await browser.createBrowserContext();
+      const fresh = await openPage(context, base);
+      try {
+        await fresh.evaluateOnNewDocument(refuse);
+        await startGame(fresh);
+        await runFor(fresh, 0.5);
+        const told = await fresh.evaluate(() => [window.fourDoors.notices, document.getElementById("notice").hidden,
+          document.getElementById("notice-text").textContent]);
+        expect(told[0].includes("unsaved") && !told[1] && /cannot be saved/.test(told[2]),
+          `${what}: the player is not told: ${JSON.stringify(told)}`);
+        await tap(fresh, "KaitenScript.RightButton");  // still playable
+      } finally {
+        await context.close();
+      }
+    }
+    expectedWarnings = [];
+  });
+
+  await check("the sound switch silences the game and is remembered apart from the save", async () => {
+    const context = await browser.createBrowserContext();
+    const fresh = await openPage(context, base);
+    try {
+      await startGame(fresh);
+      await runFor(fresh, 1.0);
+      const pressed = () => fresh.$eval("#sound", (b) => b.getAttribute("aria-pressed"));
+      const box = await fresh.$eval("#sound", (b) => { const r = b.getBoundingClientRect(); return [r.width, r.height]; });
+      expect(box[0] >= 44 && box[1] >= 44 && await pressed() === "true", `the switch is ${box}, pressed ${await pressed()}`);
+      await fresh.tap("#sound");
+      expect(await pressed() === "false", "the switch did not turn the sound off");
+      await fresh.reload({ waitUntil: "load" });
+      await fresh.waitForFunction(() => window.fourDoors && window.fourDoors.frames > 0);
+      await runFor(fresh, 1.0);
+      expect(await pressed() === "false", "the switch forgot it was off");
+      const stored = await fresh.evaluate(() => [localStorage.getItem("fourdoors/sound"), localStorage.getItem("fourdoors/prefs.json")]);
+      expect(stored[0] === "off" && stored[1] === null, "stored: " + JSON.stringify(stored));
+      await tap(fresh, "KaitenScript.RightButton");
+      await runFor(fresh, 0.5);
+      expect(await fresh.evaluate(() => window.fourDoors.soundsStarted) === 0, "a sound played with the sound off");
+      await fresh.tap("#sound");
+      await tap(fresh, "KaitenScript.LeftButton");
+      await fresh.waitForFunction(() => window.fourDoors.soundsStarted > 0, { timeout: 3000 })
+        .catch(() => { throw new Error("no sound once the switch is on again"); });
+    } finally {
+      await context.close();
+    }
   });
 
   await check("back, before any touch and after, never leaves the page; forward reloads nothing", async () => {
