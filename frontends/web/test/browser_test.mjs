@@ -532,6 +532,20 @@ async function run(browser, base) {
     expect(opened.length === reachable.length, `tapped ${reachable}, opened ${JSON.stringify(opened)}`);
     for (const [url, target, features] of opened)
       expect(/^https?:\/\//.test(url) && target === "_blank" && /noopener/.test(features), "opened " + [url, target, features]);
+    // A burst of touches on a link between two frames is one tap a finger could make: one tab.
+    const at = await page.evaluate((n) => window.fourDoors.tapTarget(n), reachable[0]);
+    const frames = await page.evaluate((p) => {
+      const canvas = document.getElementById("game");
+      for (let i = 0; i < 300; i++) {
+        const touch = { pointerId: 100 + i, pointerType: "touch", clientX: p.x, clientY: p.y, bubbles: true };
+        canvas.dispatchEvent(new PointerEvent("pointerdown", touch));
+        canvas.dispatchEvent(new PointerEvent("pointerup", touch));
+      }
+      return window.fourDoors.frames;
+    }, at);
+    await page.waitForFunction((f) => window.fourDoors.frames >= f + 2, { polling: 10 }, frames);
+    const burst = (await page.evaluate(() => window.__opened)).length - opened.length;
+    expect(burst === 1, `300 touches on ${reachable[0]} in one frame opened ${burst} tabs`);
   });
 
   await check("without WebAssembly the page says so instead of staying blank", async () => {
