@@ -51,6 +51,7 @@ EM_JS(char*, fd_js_storage_set, (const char* key, const char* value), {
         return 0;
     } catch (e) {
         var text = String(e && e.message ? e.message : e);
+        if (Module.onStorageRefused) Module.onStorageRefused(text);  // the page tells the player
         var bytes = lengthBytesUTF8(text) + 1;
         var ptr = _malloc(bytes);
         stringToUTF8(text, ptr, bytes);
