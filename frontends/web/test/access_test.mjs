@@ -76,31 +76,31 @@ class Shadow {
   }
 }
 
-// What the page offers a screen reader now, from the accessibility tree only.
+// What the game's layer offers a screen reader now, from the accessibility tree only: the live
+// region's words, and the buttons of the group beside it (the page's own buttons, such as the
+// sound switch, are not the game's).
 async function readTree(cdp) {
   const { nodes } = await cdp.send("Accessibility.getFullAXTree");
   const byId = new Map(nodes.map((n) => [n.nodeId, n]));
   const value = (n, key) => (n[key] && n[key].value) || "";
-  let words = null;
+  const live = nodes.find((n) => (n.properties || []).some((p) => p.name === "live" && p.value.value === "polite") &&
+    value(n, "role") !== "status" && n.parentId && byId.has(n.parentId) &&
+    (byId.get(n.parentId).childIds || []).some((c) => byId.has(c) && value(byId.get(c), "role") === "group"));
+  if (!live) return { words: "", buttons: [] };
+  const texts = [];
+  const collect = (m, into) => {
+    into(m);
+    for (const c of m.childIds || []) if (byId.has(c)) collect(byId.get(c), into);
+  };
+  collect(live, (m) => { if (value(m, "role") === "StaticText") texts.push(value(m, "name")); });
+  const group = byId.get(byId.get(live.parentId).childIds.find((c) => byId.has(c) && value(byId.get(c), "role") === "group"));
   const buttons = [];
-  for (const n of nodes) {
-    const live = (n.properties || []).find((p) => p.name === "live");
-    if (live && live.value.value === "polite" && words === null && value(n, "role") !== "status") {
-      // The live region's own words: the text of its StaticText children.
-      const texts = [];
-      const collect = (m) => {
-        if (value(m, "role") === "StaticText") texts.push(value(m, "name"));
-        for (const c of m.childIds || []) if (byId.has(c)) collect(byId.get(c));
-      };
-      collect(n);
-      words = texts.join("");
-    }
-    if (value(n, "role") === "button" && !n.ignored) {
-      const focused = (n.properties || []).some((p) => p.name === "focused" && p.value.value);
-      buttons.push({ name: value(n, "name"), node: n.backendDOMNodeId, focused });
-    }
-  }
-  return { words: words || "", buttons };
+  collect(group, (m) => {
+    if (value(m, "role") !== "button" || m.ignored) return;
+    const focused = (m.properties || []).some((p) => p.name === "focused" && p.value.value);
+    buttons.push({ name: value(m, "name"), node: m.backendDOMNodeId, focused });
+  });
+  return { words: texts.join(""), buttons };
 }
 
 function sameScreen(tree, d) {
