@@ -22,11 +22,18 @@ namespace {
 using fd::test::FinishPlay;
 using fd::test::FinishScript;
 
-// Finishes every distinct copy; a failure names the copy, what it holds and the step that
-// could not be played from it.
+// Under the sanitizers a game process is several times slower: the checked build finishes every
+// fourth distinct save (its point there is the game's memory over many states); the normal build
+// finishes them all.
+constexpr std::size_t kFinishEvery = fd::testing::kAddressSanitizer ? 4 : 1;
+
+// Finishes the distinct copies; a failure names the copy, what it holds and the step that could
+// not be played from it.
 void ExpectEveryCopyFinished(const std::vector<std::string>& copies,
                              const std::filesystem::path& dir, const std::string& what) {
-    const auto saves = fd::test::Distinct(copies);
+    const auto distinct = fd::test::Distinct(copies);
+    std::vector<std::string> saves;
+    for (std::size_t i = 0; i < distinct.size(); i += kFinishEvery) saves.push_back(distinct[i]);
     const auto errors = fd::test::FinishSaves(saves, dir);
     std::size_t finished = 0;
     for (std::size_t i = 0; i < saves.size(); ++i) {
@@ -34,9 +41,9 @@ void ExpectEveryCopyFinished(const std::vector<std::string>& copies,
                                  << saves[i];
         finished += errors[i].empty();
     }
-    std::cout << what << ": " << copies.size() << " flushes, " << saves.size()
-              << " distinct saves, " << finished << " finished, " << saves.size() - finished
-              << " dead ends\n";
+    std::cout << what << ": " << copies.size() << " flushes, " << distinct.size()
+              << " distinct saves, " << saves.size() << " played, " << finished << " finished, "
+              << saves.size() - finished << " dead ends\n";
 }
 
 TEST(FinishScript, HasABlockForEveryStepOfTheHintOrder) {
