@@ -54,6 +54,40 @@ TEST(FinishScript, HasABlockForEveryStepOfTheHintOrder) {
     EXPECT_FALSE(script.exits.empty());
 }
 
+TEST(FinishScript, ConditionsReadTheDriversState) {
+    const auto state = nlohmann::json::parse(R"({
+        "ItemScript": {"KeyToru": 2, "FrisbeeToru": 4, "KeySasita": 0},
+        "BlueScript": {"SoutiTopNunber": [0, 3, 4, 1], "FrisbeeNunber": 2},
+        "KaitenScript": {"KaitenString": "RG"}})");
+    const struct {
+        const char* text;
+        bool holds;
+    } cases[] = {
+        {"KeyToru = 2", true},
+        {"KeyToru != 2", false},
+        {"SoutiTopNunber[1] = 3", true},
+        {"SoutiTopNunber[3] = 0", false},
+        {"SoutiTopNunber[9] = 0", false},  // no such element: never holds
+        {"NoSuchField = 0", false},
+        {"KaitenString = 0", false},  // not a number
+        {"KeyToru = 1 or FrisbeeToru = 4", true},
+        {"KeyToru = 1 or FrisbeeToru = 1", false},
+        {"KeyToru = 2 and KeySasita = 0 and FrisbeeNunber = 2", true},
+        {"KeyToru = 2 and KeySasita = 1", false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto condition = fd::test::Condition::Parse(c.text, error);
+        ASSERT_TRUE(condition) << c.text << ": " << error;
+        EXPECT_EQ(condition->Holds(state), c.holds) << c.text;
+    }
+    for (const char* bad : {"KeyToru", "KeyToru == 2", "KeyToru = 2 and", "= 2", "KeyToru < 2"}) {
+        std::string error;
+        EXPECT_FALSE(fd::test::Condition::Parse(bad, error)) << bad;
+        EXPECT_NE(error, "") << bad;
+    }
+}
+
 TEST(FinishSaves, ANewGameIsFinishedByTheStepPlays) {
     fd::test::TempFolder dir("fd_finish");
     EXPECT_EQ(fd::test::FinishSave("", dir.path()), "");
