@@ -10,6 +10,8 @@
 (function () {
   var canvas = document.getElementById("game");
   var message = document.getElementById("message");
+  var noticeBar = document.getElementById("notice");
+  var noticeTimer = null;
 
   function say(text) {
     message.textContent = text;
@@ -37,7 +39,7 @@
   // What tests and the benchmark read: frames drawn, when the first one was, the game time
   // run, the back keys sent; and where a tap area lies, to touch it as a player would.
   var status = window.fourDoors = {
-    frames: 0, firstFrameMs: null, backKeys: 0, error: null, quit: false,
+    frames: 0, firstFrameMs: null, backKeys: 0, error: null, quit: false, notices: [],
     // Seconds of game time run so far.
     gameTime: function () { return running ? Module._fd_game_time() : 0; },
     // The tap area named as the driver names it ("KaitenScript.RightButton"), in CSS pixels
@@ -55,6 +57,19 @@
       };
     },
   };
+
+  // A line about the saved game (one that could not be read or written), over the top of the
+  // game for a while; a tap on it closes it sooner.
+  function notice(text) {
+    status.notices.push(text);
+    if (!noticeBar) return;
+    noticeBar.textContent = "Saved game: " + text.replace(/^prefs: /, "");
+    noticeBar.hidden = false;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { noticeBar.hidden = true; }, 15000);
+  }
+  status.notice = notice;
+  if (noticeBar) noticeBar.addEventListener("pointerdown", function () { noticeBar.hidden = true; });
 
   function fail(text) {
     if (stopped) return;
