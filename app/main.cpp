@@ -1,5 +1,5 @@
-// Wires the engine, the content, the save file, the simulated ad networks and the game, then
-// hands them to the chosen front end.
+// Reads the command line, finds the game's data beside the program, starts the game and hands
+// it to the chosen front end.
 #include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,20 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
-#include <memory>
 #include <thread>
-#include <vector>
 
+#include "app/data_paths.h"
 #include "app/options.h"
-#include "engine/ads/sim_ads.h"
-#include "engine/content/compact.h"
 #include "engine/content/content.h"
-#include "engine/runtime/engine.h"
 #include "engine/save/prefs_file.h"
-#include "frontends/headless/ads_click.h"
-#include "frontends/headless/driver.h"
-#include "game/registry.h"
+#include "frontends/common/boot.h"
+#include "frontends/headless/headless.h"
 
 #ifdef FD_HAVE_WINDOW
 #include "frontends/window/window.h"
@@ -35,7 +29,6 @@ using namespace fd;
 
 // Runs the system's opener with the address as its one argument: no shell sees it.
 void OpenWithSystem(const std::string& url) {
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) ==
@@ -45,26 +38,16 @@ void OpenWithSystem(const std::string& url) {
     }
 }
 
-fs::path BesideExecutable(const char* name) {
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path() / name;
-}
-
-// The compact form of the scenes beside the executable is used for every scene whose files are
-// those it was written from; any other scene is loaded from its JSON.
-engine::SceneLibrary LoadContent(const fs::path& dir, const engine::ComponentRegistry& registry) {
-    return engine::LoadScenesCompactFirst(
-        dir,
-        std::make_shared<const engine::CompactScenes>(BesideExecutable(FD_COMPACT_NAME), registry),
-        registry);
-}
-
 #ifdef FD_HAVE_WINDOW
-// The window lives in a module beside the executable, loaded only now: the headless driver
-// never loads SDL and its libraries.
-int RunWindow(const window::WindowSetup& setup) {
-    const fs::path module = BesideExecutable(FD_WINDOW_MODULE);
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+// The window lives in a module beside the program, loaded only now: the headless driver never
+// loads SDL and its libraries.
+int RunWindow(const window::WindowSetup& setup, const app::DataPaths& paths) {
+    if (paths.windowModule.empty()) {
+        std::cerr << "fourdoors: cannot find the window module " << FD_WINDOW_MODULE
+                  << " beside the program; use --headless\n";
+        return 1;
+    }
+    void* handle = dlopen(paths.windowModule.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         std::cerr << "fourdoors: cannot load the window (" << dlerror() << "); use --headless\n";
         return 1;
@@ -72,39 +55,44 @@ int RunWindow(const window::WindowSetup& setup) {
     using Run = int (*)(const window::WindowSetup*);
     auto run = reinterpret_cast<Run>(dlsym(handle, "fd_window_run"));
     if (!run) {
-        std::cerr << "fourdoors: " << module << " is no window module\n";
+        std::cerr << "fourdoors: " << paths.windowModule << " is no window module\n";
         return 1;
     }
     return run(&setup);  // the module stays loaded until the process ends
 }
 #endif
 
-// The driver or the window, over the started engine, until the player quits.
-int RunFrontEnd(engine::Engine& engine, engine::SimRewardedVideo& video, engine::SimBanner& banner,
-                const app::Options& opt, const fs::path& saveDir) {
-    headless::DriverHooks hooks;
-    hooks.readSaveFile = [saveDir] { return engine::PrefsFile::ReadFromDisk(saveDir); };
-    hooks.bannerState = [&banner] { return banner.StateName(); };
-    hooks.videoState = [&video] { return video.StateName(); };
-    hooks.adsTakeClick = [&video, &banner](float, float y) {
-        return headless::AdsTakeClick(video, banner, y);
-    };
-
-    if (opt.headless) {
-        headless::Driver driver(engine, hooks);
-        driver.Run(std::cin, std::cout);
-        return 0;
-    }
+// The driver or the window, over the started game, until the player quits.
+int RunFrontEnd(common::Boot& game, const app::Options& opt, const app::DataPaths& paths,
+                const fs::path& saveDir) {
+    const common::DriverHooks hooks =
+        game.Hooks([saveDir] { return engine::PrefsFile::ReadFromDisk(saveDir); });
+    if (opt.headless) return headless::Run(game.Engine(), hooks);
 #ifdef FD_HAVE_WINDOW
-    window::WindowSetup setup{engine,    video,      banner,   hooks,          opt.screenshot,
-                              opt.after, opt.script, opt.size, opt.benchFrames};
-    return RunWindow(setup);
+    window::WindowSetup setup{game.Engine(), game.Video(),   game.Banner(),
+                              hooks,         opt.screenshot, opt.after,
+                              opt.script,    opt.size,       opt.benchFrames};
+    return RunWindow(setup, paths);
 #else
+    (void)paths;
     std::cerr << "fourdoors: this build has no window; starting the headless driver\n";
-    headless::Driver driver(engine, hooks);
-    driver.Run(std::cin, std::cout);
-    return 0;
+    return headless::Run(game.Engine(), hooks);
 #endif
+}
+
+common::BootOptions BootOptionsOf(const app::Options& opt, const app::DataPaths& paths) {
+    common::BootOptions b;
+    b.scene = opt.scene;
+    b.ads = opt.ads;
+    b.banner = opt.banner;
+    b.platform = opt.platform;
+    b.videoSeconds = opt.videoSeconds;
+    b.contentDir = paths.content;
+    // A scene of another content folder is read through the compact form only when its files
+    // are those the form was written from.
+    b.compactFile = paths.compact;
+    if (!opt.headless && opt.screenshot.empty() && opt.benchFrames == 0) b.openUrl = OpenWithSystem;
+    return b;
 }
 
 }  // namespace
@@ -112,62 +100,30 @@ int RunFrontEnd(engine::Engine& engine, engine::SimRewardedVideo& video, engine:
 int main(int argc, char** argv) {
     app::Options opt;
     if (auto code = app::ParseOptions(argc, argv, opt)) return *code;
-
-    engine::ComponentRegistry registry(game::ComponentTypes());
-    fs::path contentDir =
-        opt.contentDir.empty() ? fs::path(FD_CONTENT_DIR) : fs::path(opt.contentDir);
-    engine::SceneLibrary scenes;
-    try {
-        scenes = LoadContent(contentDir, registry);
-    } catch (const engine::ContentError& e) {
-        std::cerr << "fourdoors: " << e.what() << "\n";
+    app::DataPaths paths = app::FindDataPaths();
+    if (!opt.contentDir.empty()) paths.content = opt.contentDir;
+    if (paths.content.empty()) {
+        std::cerr << "fourdoors: cannot find the game's content beside the program ("
+                  << app::ProgramFolder().string() << "); name it with --content DIR\n";
         return 2;
     }
-    std::string start = opt.scene;
-    if (start.empty()) start = scenes.Has("TitleScene") ? "TitleScene" : "MainScene";
-    if (!scenes.Has(start)) {
-        std::cerr << "fourdoors: --scene: no scene named " << start << " in " << contentDir << "\n";
-        return 2;
-    }
-
-    fs::path saveDir =
+    const fs::path saveDir =
         opt.saveDir.empty() ? engine::PrefsFile::DefaultFolder() : fs::path(opt.saveDir);
-    // Warnings of the save file go to stderr and to the log; those raised while the store is
-    // read, before the engine exists, reach the log once it does.
-    engine::Engine* enginePtr = nullptr;
-    std::vector<std::string> earlyWarnings;
-    auto warn = [&enginePtr, &earlyWarnings](const std::string& line) {
-        std::cerr << "fourdoors: " << line << "\n";
-        if (enginePtr)
-            enginePtr->Write(line);
-        else
-            earlyWarnings.push_back(line);
-    };
-    engine::PrefsFile prefs(saveDir, warn);
-
-    engine::EngineOptions eo;
-    eo.platform = opt.platform == "android" ? RuntimePlatform::Android : RuntimePlatform::Desktop;
-    if (!opt.headless && opt.screenshot.empty() && opt.benchFrames == 0)
-        eo.urlOpener = OpenWithSystem;
-    engine::Engine engine(registry, std::move(scenes), prefs, eo);
-    enginePtr = &engine;
-    for (const auto& line : earlyWarnings) engine.Write(line);
-
-    engine::SimRewardedVideo video(engine, *engine::ParseVideoMode(opt.ads), opt.videoSeconds);
-    engine::SimBanner banner(engine, *engine::ParseBannerMode(opt.banner));
-    engine.SetAds(&video, &banner);
-    engine.Sys().settings = {FD_REWARDED_GAME_ID, FD_BANNER_AD_UNIT_ID, FD_URL_STORE,
-                             FD_URL_OTHER_APPS, FD_URL_PRIVACY};
-    // A scene is read from the compact form when it is first loaded; should that form have
-    // been damaged since the start, the scene's JSON decides, and its error ends the run here.
     try {
-        engine.Start(start);
-        const int code = RunFrontEnd(engine, video, banner, opt, saveDir);
+        common::Boot game(BootOptionsOf(opt, paths), [&saveDir](engine::PrefsStore::Warn warn) {
+            return std::make_unique<engine::PrefsFile>(saveDir, std::move(warn));
+        });
+        const int code = RunFrontEnd(game, opt, paths, saveDir);
         // The run is over and all it keeps is on disk: the save is written at each milestone,
         // never at the end. Freeing the scenes and their objects one by one would take about as
         // long as building them did, so the system takes the process back at once instead.
         std::exit(code);
+    } catch (const common::BootError& e) {
+        const bool noScene = e.GetKind() == common::BootError::Kind::kNoScene;
+        std::cerr << "fourdoors: " << (noScene ? "--scene: " : "") << e.what() << "\n";
+        return 2;
     } catch (const engine::ContentError& e) {
+        // A scene read later from a compact form damaged since the start: its JSON decided.
         std::cerr << "fourdoors: " << e.what() << "\n";
         return 2;
     }

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,8 +15,8 @@
 #include "engine/content/content.h"
 #include "engine/runtime/engine.h"
 #include "engine/save/prefs_file.h"
-#include "frontends/headless/ads_click.h"
-#include "frontends/headless/driver.h"
+#include "frontends/common/ads_click.h"
+#include "frontends/common/driver.h"
 #include "game/registry.h"
 
 namespace fd::bench {
@@ -67,23 +68,32 @@ class TempFolder {
 
 class Game {
   public:
+    // The save file's store on a folder: a plain PrefsFile unless a test wants to watch it.
+    using MakePrefs =
+        std::function<std::unique_ptr<engine::PrefsFile>(const std::filesystem::path& folder)>;
+
+    // `saveFolder` empty: a fresh folder of the game's own.
     explicit Game(const std::string& scene, engine::SceneLibrary scenes,
-                  engine::VideoMode video = engine::VideoMode::NoFill) {
+                  engine::VideoMode video = engine::VideoMode::NoFill,
+                  std::filesystem::path saveFolder = {}, const MakePrefs& makePrefs = {})
+        : folder_(saveFolder.empty() ? save_.Path() : std::move(saveFolder)) {
         game::ResetAllSharedState();
-        prefs_ = std::make_unique<engine::PrefsFile>(save_.Path(), [](const std::string&) {});
+        prefs_ = makePrefs
+                     ? makePrefs(folder_)
+                     : std::make_unique<engine::PrefsFile>(folder_, [](const std::string&) {});
         engine_ = std::make_unique<engine::Engine>(Registry(), std::move(scenes), *prefs_);
         video_ = std::make_unique<engine::SimRewardedVideo>(*engine_, video, 1.0);
         banner_ = std::make_unique<engine::SimBanner>(*engine_, engine::BannerMode::Ok);
         engine_->SetAds(video_.get(), banner_.get());
         engine_->Start(scene);
-        const std::filesystem::path dir = save_.Path();
+        const std::filesystem::path dir = folder_;
         hooks_.readSaveFile = [dir] { return engine::PrefsFile::ReadFromDisk(dir); };
         hooks_.bannerState = [this] { return banner_->StateName(); };
         hooks_.videoState = [this] { return video_->StateName(); };
         hooks_.adsTakeClick = [this](float, float y) {
-            return headless::AdsTakeClick(*video_, *banner_, y);
+            return common::AdsTakeClick(*video_, *banner_, y);
         };
-        driver_ = std::make_unique<headless::Driver>(*engine_, hooks_);
+        driver_ = std::make_unique<common::Driver>(*engine_, hooks_);
     }
     ~Game() {
         driver_.reset();
@@ -98,18 +108,19 @@ class Game {
     engine::Engine& Engine() { return *engine_; }
     engine::SimRewardedVideo& Video() { return *video_; }
     engine::SimBanner& Banner() { return *banner_; }
-    const headless::DriverHooks& Hooks() const { return hooks_; }
+    const common::DriverHooks& Hooks() const { return hooks_; }
     std::string Ask(const std::string& command) { return driver_->Execute(command); }
-    const std::filesystem::path& SaveFolder() const { return save_.Path(); }
+    const std::filesystem::path& SaveFolder() const { return folder_; }
 
   private:
     TempFolder save_;
+    std::filesystem::path folder_;
     std::unique_ptr<engine::PrefsFile> prefs_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::SimRewardedVideo> video_;
     std::unique_ptr<engine::SimBanner> banner_;
-    headless::DriverHooks hooks_;
-    std::unique_ptr<headless::Driver> driver_;
+    common::DriverHooks hooks_;
+    std::unique_ptr<common::Driver> driver_;
 };
 
 }  // namespace fd::bench

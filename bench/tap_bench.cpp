@@ -26,14 +26,14 @@ void AcceptedTap(benchmark::State& state) {
         return state.SkipWithError("the first slot takes no tap");
     for (auto _ : state) {
         game.Engine().QueueTap(at->first, at->second);
-        game.Engine().Frame(headless::Driver::kFrameSeconds);
+        game.Engine().Frame(common::Driver::kFrameSeconds);
     }
 }
 
 void FrameWithoutTap(benchmark::State& state) {
     Game game("MainScene", LoadAllScenes());
     game.Ask("wait 1");
-    for (auto _ : state) game.Engine().Frame(headless::Driver::kFrameSeconds);
+    for (auto _ : state) game.Engine().Frame(common::Driver::kFrameSeconds);
 }
 
 BENCHMARK(AcceptedTap)->Unit(benchmark::kMicrosecond);

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontends/headless/driver.h"
+#include "frontends/common/driver.h"
 #include "support/in_process_game.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::string Bounded(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fd::testing::InProcessGame game;
-    fd::headless::Driver driver(game.Engine(), {});
+    fd::common::Driver driver(game.Engine(), {});
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::string line;
     for (int n = 0; n < 64 && !driver.Finished() && std::getline(in, line); ++n)

@@ -310,9 +310,31 @@ class SceneParser {
             std::vector<const ObjectDef*> ancestors;
             ResolveObject(area, ancestors);
         }
+        for (const auto& area : scene.areas) CheckDescribed(area, true, false);
     }
 
   private:
+    // Whether an object's frame is its parent's whole frame.
+    static bool CoversParent(const ObjectDef& def) {
+        return !def.hasRect ||
+               (def.x == 0 && def.y == 0 && def.w == kReferenceWidth && def.h == kReferenceHeight);
+    }
+
+    // Every full-screen picture that a player stops at (a view, a close-up, a panel) says what
+    // it shows, and every tap area has a name, so that the game can be played without sight.
+    // Fades and the frames of an animation pass while a cover is up and need no words.
+    void CheckDescribed(const ObjectDef& def, bool fullScreen, bool passing) const {
+        fullScreen = fullScreen && CoversParent(def);
+        passing = passing || def.animator || fadeTargets_.count(def.path);
+        const Where w{def.file, def.path};
+        if (def.tap && def.label.empty())
+            w.Fail("a tap area needs a label: its name for a player who cannot see it");
+        if (fullScreen && !passing && def.fill && def.catchesTaps && !def.tap && def.say.empty() &&
+            !def.readsText)
+            w.Fail("a full-screen picture needs a say (or read): what it shows, in words");
+        for (const auto& c : def.children) CheckDescribed(c, fullScreen, passing);
+    }
+
     void ParseObject(const json& j, const std::string& file, const std::string& area,
                      ObjectDef& def, bool isArea, int parentLayer, int depth) {
         Where w{file, ""};
@@ -328,9 +350,9 @@ class SceneParser {
         if (depth > kMaxDepth)
             w.Fail("objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
         AllowOnly(j,
-                  {"name", "active", "rect", "pos", "scale", "opacity", "fill", "radius", "shapes",
-                   "tap", "label", "catches", "strip", "sound", "animator", "components",
-                   "children", "layer", "note"},
+                  {"name",   "active", "rect",     "pos",        "scale",    "opacity", "fill",
+                   "radius", "shapes", "tap",      "label",      "say",      "read",    "catches",
+                   "strip",  "sound",  "animator", "components", "children", "layer",   "note"},
                   w, "object");
         if (j.contains("active")) def.active = Flag(j["active"], w, "active");
         if (j.contains("rect")) {
@@ -359,6 +381,8 @@ class SceneParser {
             }
         }
         if (j.contains("label")) def.label = Text(j["label"], w, "label");
+        if (j.contains("say")) def.say = Text(j["say"], w, "say");
+        if (j.contains("read")) def.readsText = Flag(j["read"], w, "read");
         if (j.contains("strip")) {
             def.strip = ParseStrip(j["strip"], w);
             if (j["strip"].contains("like")) likes_.push_back({def.path, &j["strip"]["like"]});
@@ -400,7 +424,7 @@ class SceneParser {
             if (!j["cells"].is_array()) w.Fail("cells must be a list");
             for (const auto& c : j["cells"]) {
                 if (!c.is_object()) w.Fail("a strip cell must be an object");
-                AllowOnly(c, {"at", "shapes", "note"}, w, "strip cell");
+                AllowOnly(c, {"at", "shapes", "say", "note"}, w, "strip cell");
                 StripCell cell;
                 if (const json* at = Member(c, "at")) {
                     if (!at->is_array() || at->size() != 2)
@@ -409,6 +433,7 @@ class SceneParser {
                     cell.row = WholeNumber((*at)[1], w, "a strip cell's row", 0, kMaxStripCells);
                 }
                 if (c.contains("shapes")) cell.shapes = ParseShapes(c["shapes"], w);
+                if (c.contains("say")) cell.say = Text(c["say"], w, "a strip cell's say");
                 s.cells.push_back(std::move(cell));
             }
         }
@@ -591,6 +616,7 @@ class SceneParser {
         } else if (k.contains("fade")) {
             key.kind = KeyDef::Kind::Opacity;
             key.target = ResolvePath(k["fade"], def, w, "fade");
+            fadeTargets_.insert(key.target);
             key.from = k.contains("from") ? NumberIn(k["from"], w, "from", 0, 1) : 1;
             key.to = k.contains("to") ? NumberIn(k["to"], w, "to", 0, 1) : 0;
         } else if (k.contains("move")) {
@@ -687,6 +713,7 @@ class SceneParser {
     std::vector<std::pair<std::string, const json*>> shapeLikes_;
     std::map<std::string, const json*> raw_;
     std::map<std::string, const ObjectDef*> objects_;
+    std::set<std::string> fadeTargets_;  // objects whose opacity a clip changes
 };
 
 json ParseJson(const std::string& text, const fs::path& file) {

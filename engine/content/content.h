@@ -119,6 +119,7 @@ struct ComponentDef {
 struct StripCell {
     int col = 0, row = 0;
     std::vector<Shape> shapes;
+    std::string say;  // what the cell shows, in words, while it is the one in the window
     bool operator==(const StripCell&) const = default;
 };
 
@@ -176,7 +177,9 @@ struct ObjectDef {
     float radius = 0;
     ShapeList shapes;
     std::optional<TapDef> tap;
-    std::string label;
+    std::string label;       // a tap area's caption and its name for players who cannot see it
+    std::string say;         // what the object shows, in words, when it is on screen
+    bool readsText = false;  // its drawn texts are words too, after its say
     bool catchesTaps = false;
     int layer = 0;     // its own "layer" or its parent's
     int topLayer = 0;  // the highest layer in its subtree

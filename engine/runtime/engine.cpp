@@ -203,6 +203,12 @@ Object* Engine::HitTest(float x, float y) const {
     return nullptr;
 }
 
+bool Engine::Reachable(const Object& obj) const {
+    if (!obj.Def().tap || !obj.ActiveInHierarchy()) return false;
+    const Frame2D f = WorldFrame(obj);
+    return HitTest(f.x + f.w / 2, f.y + f.h / 2) == &obj;
+}
+
 Engine::Frame2D Engine::WorldFrame(const Object& obj) const {
     Frame2D pf{0, 0, kReferenceWidth, kReferenceHeight, 1};
     if (obj.Parent()) pf = WorldFrame(*obj.Parent());

@@ -84,6 +84,9 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
 
     // Hit testing: the top-most shown object under the point that catches taps.
     Object* HitTest(float x, float y) const;
+    // Whether a player could tap the object's tap area now: shown, and the top-most object
+    // that catches taps at its centre.
+    bool Reachable(const Object& obj) const;
     // The object's frame on screen, in reference units.
     struct Frame2D {
         float x, y, w, h, scale;

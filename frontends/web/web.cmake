@@ -18,16 +18,10 @@ file(GLOB_RECURSE FD_WEB_SOURCES CONFIGURE_DEPENDS
 # The desktop's save file (atomic rename, fsync) stays on the desktop: the page saves to the
 # browser's storage.
 list(REMOVE_ITEM FD_WEB_SOURCES ${CMAKE_SOURCE_DIR}/engine/save/prefs_file.cpp)
-# What the web shares with the window besides the draw list: the letterbox, the sound
-# synthesiser and the ads' overlay, none of which touches SDL.
-list(APPEND FD_WEB_SOURCES
-  ${CMAKE_SOURCE_DIR}/frontends/window/letterbox.cpp
-  ${CMAKE_SOURCE_DIR}/frontends/window/synth.cpp
-  ${CMAKE_SOURCE_DIR}/frontends/window/overlay.cpp
-  # Tap areas by the driver's names, for tests that touch them as a player would; the ads'
-  # share of the taps.
-  ${CMAKE_SOURCE_DIR}/frontends/headless/driver.cpp
-  ${CMAKE_SOURCE_DIR}/frontends/headless/ads_click.cpp)
+# What every front end shares: the letterbox, the sound synthesiser, the ads' overlay and
+# clicks, and tap areas by the driver's names (for tests that touch them as a player would).
+file(GLOB FD_WEB_COMMON CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/common/*.cpp)
+list(APPEND FD_WEB_SOURCES ${FD_WEB_COMMON})
 
 add_executable(fourdoors ${FD_WEB_SOURCES})
 target_include_directories(fourdoors PRIVATE ${CMAKE_SOURCE_DIR})

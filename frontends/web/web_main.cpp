@@ -13,18 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/sim_ads.h"
 #include "engine/content/content.h"
 #include "engine/draw/draw_list.h"
 #include "engine/runtime/engine.h"
-#include "frontends/headless/ads_click.h"
-#include "frontends/headless/driver.h"
+#include "frontends/common/boot.h"
+#include "frontends/common/driver.h"
+#include "frontends/common/letterbox.h"
+#include "frontends/common/overlay.h"
+#include "frontends/common/synth.h"
+#include "frontends/common/tap.h"
 #include "frontends/web/browser_prefs.h"
 #include "frontends/web/frame_encoder.h"
-#include "frontends/window/letterbox.h"
-#include "frontends/window/overlay.h"
-#include "frontends/window/synth.h"
-#include "game/registry.h"
 
 // The browser's side: localStorage and a new tab. Every call is guarded, since a page may be
 // denied storage altogether (private modes, blocked cookies).
@@ -213,7 +212,6 @@ class LocalStorage : public web::KeyValueStorage {
 };
 
 void OpenInNewTab(const std::string& url) {
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return;
     fd_js_open_tab(url.c_str());
 }
 
@@ -228,7 +226,7 @@ class SoundBank {
     const std::vector<float>& Synthesize(int id, int rate) {
         samples_.clear();
         if (id >= 0 && id < static_cast<int>(sounds_.size()))
-            samples_ = window::Synthesize(*sounds_[static_cast<std::size_t>(id)], rate);
+            samples_ = common::Synthesize(*sounds_[static_cast<std::size_t>(id)], rate);
         return samples_;
     }
     const std::vector<float>& Samples() const { return samples_; }
@@ -239,37 +237,22 @@ class SoundBank {
     std::vector<float> samples_;
 };
 
-std::map<std::string, engine::SceneDef> LoadContent(const engine::ComponentRegistry& registry) {
-    std::map<std::string, engine::SceneDef> scenes;
-    for (const auto& name : engine::SceneNames(kContentDir))
-        scenes.emplace(name, engine::LoadScene(kContentDir, name, registry));
-    return scenes;
-}
-
-struct Settings {
-    std::string scene;
-    engine::VideoMode video;
-    engine::BannerMode banner;
-    RuntimePlatform platform;
-    double videoSeconds;
-};
-
 class WebGame {
   public:
-    WebGame(std::map<std::string, engine::SceneDef> scenes, const Settings& s,
-            const engine::ComponentRegistry& registry)
-        : prefs_(storage_, [this](const std::string& line) { Warn(line); }),
-          engine_(registry, std::move(scenes), prefs_, Options(s)),
-          video_(engine_, s.video, s.videoSeconds),
-          banner_(engine_, s.banner) {
-        for (const auto& line : early_) engine_.Write(line);
-        early_.clear();
-        started_ = true;
-        engine_.SetAds(&video_, &banner_);
-        engine_.Sys().settings = {FD_REWARDED_GAME_ID, FD_BANNER_AD_UNIT_ID, FD_URL_STORE,
-                                  FD_URL_OTHER_APPS, FD_URL_PRIVACY};
-        engine_.Start(s.scene);
-    }
+    // Throws common::BootError.
+    explicit WebGame(const common::BootOptions& options)
+        : boot_(options,
+                [this](engine::PrefsStore::Warn warn) {
+                    // A save warning is the player's news too: shown on the page as well.
+                    return std::make_unique<web::BrowserPrefs>(
+                        storage_, [warn = std::move(warn)](const std::string& line) {
+                            fd_js_notice(line.c_str());
+                            warn(line);
+                        });
+                }),
+          engine_(boot_.Engine()),
+          video_(boot_.Video()),
+          banner_(boot_.Banner()) {}
 
     bool Frame(double dt) {
         if (engine_.HasQuit()) return false;
@@ -283,22 +266,18 @@ class WebGame {
     }
 
     void Fit(int width, int height) {
-        box_ = window::FitPortrait(width, height);
+        box_ = common::FitPortrait(width, height);
         fit_ = {box_.scale, box_.x, box_.y, box_.w, box_.h};
     }
-    void Tap(float px, float py) {
-        const auto ref = window::ToReference(box_, px, py);
-        if (!ref || headless::AdsTakeClick(video_, banner_, ref->y)) return;
-        engine_.QueueTap(ref->x, ref->y);
-    }
-    void Back() { window::DeliverBackKey(engine_, video_); }
+    void Tap(float px, float py) { common::TapAtPixel(engine_, video_, banner_, box_, px, py); }
+    void Back() { common::DeliverBackKey(engine_, video_); }
     double GameTime() const { return engine_.Now(); }
 
     // The frame of the tap area that a player could tap now under that name
     // ("Type.Operation[ arg]", as the driver names it), in reference units.
     bool TapFrame(const std::string& name) {
         for (const engine::Object* obj : engine_.Current().InTreeOrder()) {
-            if (!headless::IsTappable(engine_, *obj) || headless::TapName(*obj) != name) continue;
+            if (!common::IsTappable(engine_, *obj) || common::TapName(*obj) != name) continue;
             const auto f = engine_.WorldFrame(*obj);
             tapFrame_ = {f.x, f.y, f.w, f.h};
             return true;
@@ -313,45 +292,21 @@ class WebGame {
     SoundBank& Bank() { return bank_; }
 
   private:
-    static engine::EngineOptions Options(const Settings& s) {
-        engine::EngineOptions eo;
-        eo.platform = s.platform;
-        eo.urlOpener = OpenInNewTab;
-        eo.logSink = [](const std::string& line) { std::cout << line << std::endl; };
-        return eo;
-    }
-
-    // Save warnings go to the console, to the page's notice and to the engine's log; those
-    // raised while the store is read, before the engine exists, reach the log once it does.
-    void Warn(const std::string& line) {
-        std::cerr << "fourdoors: " << line << std::endl;
-        fd_js_notice(line.c_str());
-        if (started_)
-            engine_.Write(line);
-        else
-            early_.push_back(line);
-    }
-
     // The game, its reachable labels, then the simulated ads over it: the window's order.
     void Encode() {
-        engine::DrawList list = engine::BuildDrawList(engine_);
-        engine::KeepReachableLabels(engine_, list);
+        const engine::DrawList list = common::GamePicture(engine_, true);
         encoder_.Clear();
         encoder_.Add(list.items);
         encoder_.Add(list.labels);
-        if (const auto bar = headless::BannerOnScreen(banner_))
-            encoder_.Add(window::BannerItems(*bar));
-        if (video_.Playing()) encoder_.Add(window::VideoItems(video_.SecondsLeft()));
+        encoder_.Add(common::AdsItems(video_, banner_));
     }
 
-    bool started_ = false;
-    std::vector<std::string> early_;
     LocalStorage storage_;
-    web::BrowserPrefs prefs_;
-    engine::Engine engine_;
-    engine::SimRewardedVideo video_;
-    engine::SimBanner banner_;
-    window::Letterbox box_ = window::FitPortrait(1080, 1920);
+    common::Boot boot_;
+    engine::Engine& engine_;
+    engine::SimRewardedVideo& video_;
+    engine::SimBanner& banner_;
+    common::Letterbox box_ = common::FitPortrait(1080, 1920);
     std::vector<float> fit_;
     std::vector<float> tapFrame_;
     web::FrameEncoder encoder_;
@@ -359,7 +314,6 @@ class WebGame {
     SoundBank bank_;
 };
 
-std::unique_ptr<engine::ComponentRegistry> gRegistry;
 std::unique_ptr<WebGame> gGame;
 std::string gError;
 
@@ -380,29 +334,23 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int fd_start(const char* scene, const char* ads, const char* banner,
                                   const char* platform, double videoSeconds) {
     if (gGame) return Fail(1, "the game has started already");
-    Settings s;
-    const auto video = engine::ParseVideoMode(*ads ? ads : "ok");
-    if (!video) return Fail(2, std::string("ads: no such mode: ") + ads);
-    const auto bannerMode = engine::ParseBannerMode(*banner ? banner : "ok");
-    if (!bannerMode) return Fail(2, std::string("banner: no such mode: ") + banner);
-    const std::string platformName = *platform ? platform : "android";
-    if (platformName != "desktop" && platformName != "android")
-        return Fail(2, "platform: not android or desktop: " + platformName);
-    s.video = *video;
-    s.banner = *bannerMode;
-    s.platform = platformName == "android" ? RuntimePlatform::Android : RuntimePlatform::Desktop;
-    s.videoSeconds = videoSeconds > 0 ? videoSeconds : engine::kDefaultVideoSeconds;
-
-    gRegistry = std::make_unique<engine::ComponentRegistry>(game::ComponentTypes());
-    std::map<std::string, engine::SceneDef> scenes;
+    common::BootOptions o;
+    o.scene = scene;
+    o.ads = *ads ? ads : "ok";
+    o.banner = *banner ? banner : "ok";
+    o.platform = *platform ? platform : "android";
+    o.videoSeconds = videoSeconds > 0 ? videoSeconds : engine::kDefaultVideoSeconds;
+    o.contentDir = kContentDir;
+    o.openUrl = OpenInNewTab;
+    o.logSink = [](const std::string& line) { std::cout << line << std::endl; };
     try {
-        scenes = LoadContent(*gRegistry);
-    } catch (const engine::ContentError& e) {
-        return Fail(3, e.what());
+        gGame = std::make_unique<WebGame>(o);
+    } catch (const common::BootError& e) {
+        using Kind = common::BootError::Kind;
+        const bool content = e.GetKind() == Kind::kContent;
+        return Fail(content ? 3 : 2,
+                    e.GetKind() == Kind::kNoScene ? std::string("scene: ") + e.what() : e.what());
     }
-    s.scene = *scene ? scene : (scenes.count("TitleScene") ? "TitleScene" : "MainScene");
-    if (!scenes.count(s.scene)) return Fail(2, "scene: no scene named " + s.scene);
-    gGame = std::make_unique<WebGame>(std::move(scenes), s, *gRegistry);
     return 0;
 }
 

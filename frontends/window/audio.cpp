@@ -76,7 +76,7 @@ bool Audio::Open() {
 
 void Audio::Play(const engine::SoundDef& sound) {
     if (device_ == 0) return;
-    mixer_.Add(Synthesize(sound, rate_));
+    mixer_.Add(common::Synthesize(sound, rate_));
 }
 
 void Audio::Callback(void* self, Uint8* stream, int bytes) {

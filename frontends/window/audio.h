@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "engine/content/content.h"
-#include "frontends/window/synth.h"
+#include "frontends/common/synth.h"
 
 namespace fd::window {
 
@@ -28,7 +28,7 @@ class Audio {
 
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 48000;
-    Mixer mixer_;
+    common::Mixer mixer_;
 };
 
 }  // namespace fd::window

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "frontends/window/letterbox.h"
+#include "frontends/common/letterbox.h"
 
 namespace fd::window {
 
@@ -15,7 +15,7 @@ Offscreen::Offscreen(int width, int height, bool byHand) {
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (renderer_)
         painter_ = std::make_unique<Painter>(renderer_, std::nullopt, byHand ? surface_ : nullptr);
-    if (painter_) painter_->SetLetterbox(FitPortrait(width, height));
+    if (painter_) painter_->SetLetterbox(common::FitPortrait(width, height));
 }
 
 Offscreen::~Offscreen() {

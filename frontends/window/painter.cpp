@@ -16,7 +16,7 @@
 #include <immintrin.h>
 #endif
 
-#include "frontends/window/overlay.h"
+#include "frontends/common/overlay.h"
 
 namespace fd::window {
 
@@ -207,11 +207,11 @@ void Painter::Paint(const engine::DrawList& list, bool labels) {
 }
 
 void Painter::PaintBanner(float width, float height, bool top) {
-    for (const auto& item : BannerItems({width, height, top})) Item(item);
+    for (const auto& item : common::BannerItems({width, height, top})) Item(item);
 }
 
 void Painter::PaintVideo(double secondsLeft) {
-    for (const auto& item : VideoItems(secondsLeft)) Item(item);
+    for (const auto& item : common::VideoItems(secondsLeft)) Item(item);
 }
 
 void Painter::Finish() {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/draw/draw_list.h"
-#include "frontends/window/letterbox.h"
+#include "frontends/common/letterbox.h"
 
 namespace fd::window {
 
@@ -50,8 +50,8 @@ class Painter {
     Painter& operator=(const Painter&) = delete;
 
     // Where the game area lies in the renderer's output, in output pixels.
-    void SetLetterbox(const Letterbox& box) { box_ = box; }
-    const Letterbox& Box() const { return box_; }
+    void SetLetterbox(const common::Letterbox& box) { box_ = box; }
+    const common::Letterbox& Box() const { return box_; }
 
     // Starts a frame: the whole output black (the bars), the game area black too.
     void Clear();
@@ -185,7 +185,7 @@ class Painter {
         if (c.x1 < x1) pieces_.push_back({op, y, c.x1, x1});
     }
     void PaintText(const Deferred& op, int y, int x0, int x1);
-    Letterbox box_;
+    common::Letterbox box_;
     SDL_Rect clip_{};
     bool clipSet_ = false;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;

@@ -15,11 +15,12 @@
 #include <sstream>
 
 #include "engine/draw/draw_list.h"
-#include "frontends/headless/ads_click.h"
+#include "frontends/common/ads_click.h"
+#include "frontends/common/letterbox.h"
+#include "frontends/common/overlay.h"
+#include "frontends/common/tap.h"
 #include "frontends/window/audio.h"
-#include "frontends/window/letterbox.h"
 #include "frontends/window/offscreen.h"
-#include "frontends/window/overlay.h"
 #include "frontends/window/painter.h"
 
 namespace fd::window {
@@ -46,8 +47,7 @@ Size ParseSize(const std::string& text) {
 
 // The game's own picture: its draw list, and its labels when they are on.
 std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool labels) {
-    engine::DrawList list = engine::BuildDrawList(engine);
-    if (labels) engine::KeepReachableLabels(engine, list);
+    const engine::DrawList list = common::GamePicture(engine, labels);
     painter.Clear();
     painter.Paint(list, labels);
     return list.items.size();
@@ -68,14 +68,14 @@ int RunScreenshot(const WindowSetup& s) {
         std::cerr << "fourdoors: cannot render off screen: " << SDL_GetError() << "\n";
         return 1;
     }
-    headless::Driver driver(s.engine, s.hooks);
+    common::Driver driver(s.engine, s.hooks);
     if (!s.script.empty()) {
         std::ifstream in(s.script);
         if (!in) {
             std::cerr << "fourdoors: cannot read the script " << s.script << "\n";
             return 1;
         }
-        headless::CommandReader commands(in);
+        common::CommandReader commands(in);
         while (!driver.Finished()) {
             const auto cmd = commands.Next();
             if (!cmd) break;
@@ -87,9 +87,9 @@ int RunScreenshot(const WindowSetup& s) {
         }
         std::cout << std::flush;
     }
-    const auto frames = static_cast<long>(std::llround(s.after / headless::Driver::kFrameSeconds));
+    const auto frames = static_cast<long>(std::llround(s.after / common::Driver::kFrameSeconds));
     for (long i = 0; i < frames && !s.engine.HasQuit(); ++i)
-        StepGame(s, headless::Driver::kFrameSeconds, nullptr);
+        StepGame(s, common::Driver::kFrameSeconds, nullptr);
     DrawFrame(off.Paint(), s, true);
     SDL_RenderFlush(off.Renderer());
     if (IMG_SavePNG(off.Surface(), s.screenshot.c_str()) != 0) {
@@ -252,20 +252,17 @@ class Window {
         SDL_GetWindowSize(window_, &ww, &wh);
         SDL_GetRendererOutputSize(renderer_, &pw, &ph);
         if (ww <= 0 || wh <= 0) return;
-        const auto ref =
-            ToReference(FitPortrait(pw, ph), wx * static_cast<float>(pw) / static_cast<float>(ww),
-                        wy * static_cast<float>(ph) / static_cast<float>(wh));
-        if (!ref) return;  // in a bar
-        if (headless::AdsTakeClick(s_.video, s_.banner, ref->y)) return;
-        s_.engine.QueueTap(ref->x, ref->y);
+        common::TapAtPixel(s_.engine, s_.video, s_.banner, common::FitPortrait(pw, ph),
+                           wx * static_cast<float>(pw) / static_cast<float>(ww),
+                           wy * static_cast<float>(ph) / static_cast<float>(wh));
     }
 
-    void Back() { DeliverBackKey(s_.engine, s_.video); }
+    void Back() { common::DeliverBackKey(s_.engine, s_.video); }
 
     void Draw() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-        painter_->SetLetterbox(FitPortrait(pw, ph));
+        painter_->SetLetterbox(common::FitPortrait(pw, ph));
         DrawFrame(*painter_, s_, labels_);
         SDL_RenderPresent(renderer_);
     }
@@ -296,7 +293,7 @@ class Window {
 
 void DrawFrame(Painter& painter, const WindowSetup& s, bool labels) {
     PaintGame(painter, s.engine, labels);
-    if (const auto bar = headless::BannerOnScreen(s.banner))
+    if (const auto bar = common::BannerOnScreen(s.banner))
         painter.PaintBanner(bar->w, bar->h, bar->top);
     if (s.video.Playing()) painter.PaintVideo(s.video.SecondsLeft());
     painter.Finish();

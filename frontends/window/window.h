@@ -8,7 +8,7 @@
 
 #include "engine/ads/sim_ads.h"
 #include "engine/runtime/engine.h"
-#include "frontends/headless/driver.h"
+#include "frontends/common/driver.h"
 
 namespace fd::window {
 
@@ -16,7 +16,7 @@ struct WindowSetup {
     engine::Engine& engine;
     engine::SimRewardedVideo& video;
     engine::SimBanner& banner;
-    headless::DriverHooks hooks;
+    common::DriverHooks hooks;
     std::string screenshot;  // a PNG to write instead of opening a window
     double after;            // seconds of game time before the screenshot
     std::string script;      // driver commands run before those seconds

@@ -1,5 +1,6 @@
-// Puts the saved game back when the main scene loads: the fade-in, the 42 stored fields, and
-// every held item into its slot.
+// Puts the saved game back when the main scene loads: the fade-in, the 42 stored fields (a
+// milestone that the end of the game cut off half-way completed), and every held item into its
+// slot.
 #pragma once
 
 #include <array>

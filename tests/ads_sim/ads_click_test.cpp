@@ -1,6 +1,6 @@
 // The simulated ads over the game take the clicks that land on them, for the window's mouse and
 // the driver's `click` alike.
-#include "frontends/headless/ads_click.h"
+#include "frontends/common/ads_click.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ struct Ads {
         view->Show();
         queue.Run(1);
     }
-    bool Click(float y) { return headless::AdsTakeClick(video, banner, y); }
+    bool Click(float y) { return common::AdsTakeClick(video, banner, y); }
 
     FakeMainQueue queue;
     SimRewardedVideo video;

@@ -304,7 +304,7 @@ TEST(BlueContent, ADialIndexOutsideThePanelIsALoadError) {
     }
     // The panel's own indexes load.
     std::ofstream(dir / "S" / "a.json")
-        << R"({"name":"A","children":[{"name":"Dial","rect":[0,0,80,120],)"
+        << R"({"name":"A","children":[{"name":"Dial","rect":[0,0,80,120],"label":"dial",)"
         << R"("components":[{"type":"BlueScript","fields":{"BlueRectObject01":"Dial"}}],)"
         << R"("tap":{"call":"BlueScript.SidePanelButtonClick","arg":3}}]})";
     EXPECT_NO_THROW(fd::engine::LoadScene(dir, "S", Registry()));

@@ -2,6 +2,8 @@
 // driver commands.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -40,8 +42,8 @@ const std::vector<std::string> kRingsOnTarget{"tap ItemScript.OnClickItem02",
 
 class Game {
   public:
-    explicit Game(const json& save = json::object())
-        : session_(save.empty() ? fd::test::DriverOptions{} : WithSave(save.dump())) {}
+    explicit Game(const json& save = json::object(), std::vector<std::string> args = {})
+        : session_(Options(save, std::move(args))) {}
     Game& Do(const std::vector<std::string>& commands) {
         for (const auto& c : commands) session_.Send(c);
         return *this;
@@ -58,6 +60,7 @@ class Game {
     }
     const std::string& Answer(std::size_t i) const { return session_.Answer(i); }
     json Json(std::size_t i) const { return json::parse(Answer(i), nullptr, false); }
+    std::filesystem::path SaveDir() const { return session_.SaveDir(); }
     bool Has(std::size_t i, const std::string& name) const {
         for (const auto& e : Json(i))
             if (e == name) return true;
@@ -65,6 +68,13 @@ class Game {
     }
 
   private:
+    static fd::test::DriverOptions Options(const json& save, std::vector<std::string> args) {
+        fd::test::DriverOptions options =
+            save.empty() ? fd::test::DriverOptions{} : WithSave(save.dump());
+        options.args = std::move(args);
+        return options;
+    }
+
     DriverSession session_;
 };
 
@@ -303,6 +313,39 @@ TEST(BluePlayer, ThePaperIsOutOfReachUntilTheRoomHasTurnedAndThenTaken) {
     EXPECT_TRUE(game.Has(viewOne, "Blue/InImage01"));
     EXPECT_FALSE(game.Has(viewOne, "Blue/PaperImage03"));
     EXPECT_FALSE(game.Has(viewOne, "Blue/InPaperImage02"));
+}
+
+// The game ended through the back key's quit panel (which lies above the cover) while the
+// frisbee's clip played, after the throw stored the frisbee used up and before the clip's end
+// turned the room: the next start finds the room turned, and the paper it brings within reach
+// can be taken.
+TEST(BluePlayer, AGameEndedWhileTheFrisbeeGoesInComesBackWithTheRoomTurned) {
+    Game cutOff(json{{"FrisbeeToruSave", 1}, {"KyubanToYaToHimoToruSave", 4}},
+                {"--platform", "android"});
+    cutOff.Do(kEnter).Do(kRingsOnTarget).Do(kToTheDevice);
+    cutOff.Do({"tap BlueScript.FurinukuButtonClick", "wait 1",
+               "tap BlueScript.ModoruNageruButtonClick", "wait 0.5", "key back"});
+    const auto quitPanel = cutOff.Ask("taps");
+    cutOff.Do({"tap MenuScript.QuitYesButton"});
+    cutOff.Run();
+    ASSERT_TRUE(cutOff.Has(quitPanel, "MenuScript.QuitYesButton")) << cutOff.Answer(quitPanel);
+    std::ifstream file(cutOff.SaveDir() / "prefs.json");
+    const json gap = json::parse(file, nullptr, false);
+    ASSERT_EQ(gap, json({{"FrisbeeToruSave", 4}, {"KyubanToYaToHimoToruSave", 4}}));
+
+    Game next(gap);
+    const auto restored = next.Ask("prefs");
+    const auto state = next.Ask("state");
+    next.Do(kEnter).Do({"tap BlueScript.InPaperUpButtonClick02", "wait 0.5",
+                        "tap ItemScript.PaperToruButtonClick"});
+    const auto taken = next.Ask("prefs");
+    next.Run();
+    json turned = gap;
+    turned["BlueKaitenOwaruSave"] = 1;
+    EXPECT_EQ(next.Json(restored), turned);
+    EXPECT_EQ(next.Json(state)["ItemScript"]["BlueKaitenOwaru"], 1);
+    turned["PaperToru01Save"] = 1;
+    EXPECT_EQ(next.Json(taken), turned);
 }
 
 }  // namespace

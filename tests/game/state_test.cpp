@@ -160,5 +160,38 @@ TEST_F(LoadScriptTest, MovesOnlyStripsOfHeldItemsTheLaterOneOfASlotWinning) {
     }
 }
 
+// A save written while the frisbee's clip played, before its FrisbeeEnd turned the room, holds
+// the frisbee used up and the room unturned: the restore turns the room, as the clip would have,
+// and writes that down. No other stored pair is touched.
+TEST_F(LoadScriptTest, ATurnCutOffAfterTheFrisbeeWentInIsCompleted) {
+    struct Case {
+        std::map<std::string, std::int32_t> stored;
+        int turned;  // BlueKaitenOwaru after the restore
+        bool written;
+    };
+    const Case cases[] = {
+        {{{"FrisbeeToruSave", 4}}, 1, true},
+        {{{"FrisbeeToruSave", 4}, {"BlueKaitenOwaruSave", 0}, {"FrisbeeNunberSave", 2}}, 1, true},
+        {{{"FrisbeeToruSave", 4}, {"BlueKaitenOwaruSave", 1}}, 1, false},
+        {{{"FrisbeeToruSave", 1}}, 0, false},
+        {{{"FrisbeeToruSave", 1}, {"BlueKaitenOwaruSave", 1}, {"FrisbeeDetaSave", 0}}, 1, false},
+        {{{"FrisbeeToruSave", 2}}, 0, false},
+        {{{"BlueKaitenOwaruSave", 0}}, 0, false},
+        {{}, 0, false},
+    };
+    for (const auto& c : cases) {
+        host.prefs.memory = c.stored;
+        host.prefs.flushed.clear();
+        host.prefs.flushes = 0;
+        script.Start();
+        EXPECT_EQ(ItemState::BlueKaitenOwaru, c.turned) << ::testing::PrintToString(c.stored);
+        auto expected = c.stored;
+        if (c.written) expected["BlueKaitenOwaruSave"] = 1;
+        EXPECT_EQ(host.prefs.memory, expected);
+        EXPECT_EQ(host.prefs.flushes, c.written ? 1 : 0);
+        EXPECT_EQ(host.prefs.flushed, c.written ? expected : decltype(expected){});
+    }
+}
+
 }  // namespace
 }  // namespace fd::game

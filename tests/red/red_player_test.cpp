@@ -453,7 +453,7 @@ TEST(RedRoom, ContentThatPlaysTheBellowsWithAnythingButPullOrPushDoesNotLoad) {
         std::ofstream(dir / "MainScene" / "scene.json") << R"({"areas": ["Red.json"]})";
         std::ofstream(dir / "MainScene" / "Red.json")
             << R"({"name": "Red", "components": [{"type": "RedScript"}], "children": [
-                 {"name": "Bellows", "rect": [0, 0, 100, 100],
+                 {"name": "Bellows", "rect": [0, 0, 100, 100], "label": "Bellows",
                   "tap": {"call": "RedScript.JabaraPlayButtonClick", "arg": )"
             << arg << "}}]}";
         fd::test::DriverOptions options;

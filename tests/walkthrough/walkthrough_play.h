@@ -4,6 +4,7 @@
 // driver commands:
 //   visit NAME       a room visit begins; a run that restarts the game at every visit does so here
 //   go R|B|Y|G       turn to that door, open it if it is closed, and enter its room
+//   face R|B|Y|G     turn to that door (the short way round), nothing more
 //   expect K=V ...   the save on disk changed in exactly these keys since the last look
 //                    ("expect -": in none)
 //   hint N           the hint control gives hint N, which stores only its number
@@ -94,6 +95,8 @@ class WalkthroughPlay {
             if (checks_.scene) checks_.scene(arg);
         } else if (verb == "go") {
             Go(arg);
+        } else if (verb == "face") {
+            Face(arg);
         } else if (verb == "hint") {
             Hint(std::atoi(arg.c_str()));
         } else if (verb == "tap" || verb == "tap-object") {
@@ -147,16 +150,26 @@ class WalkthroughPlay {
         Fail(command + ": " + answer + "\n  tappable: " + ask_("taps"));
     }
 
-    void Go(const std::string& tag) {
+    // Turns to that door, the short way round; its index in "RBYG", or npos.
+    std::size_t Face(const std::string& tag) {
         static const std::string kTags = "RBYG";
-        static const char* const kRooms[] = {"Red", "Blue", "Yellow", "Green"};
         const auto at = kTags.find(tag);
-        if (tag.size() != 1 || at == std::string::npos) return Fail("no door " + tag);
+        if (tag.size() != 1 || at == std::string::npos) {
+            Fail("no door " + tag);
+            return std::string::npos;
+        }
         const auto state = nlohmann::json::parse(ask_("state"), nullptr, false);
         const int basho = state.is_object() ? state["KaitenScript"].value("Basho", 1) : 1;
         const int turns = (static_cast<int>(at) + 1 - basho + 4) % 4;
         for (int i = 0; i < (turns == 3 ? 1 : turns); ++i)
             Tap(turns == 3 ? "tap KaitenScript.LeftButton" : "tap KaitenScript.RightButton");
+        return at;
+    }
+
+    void Go(const std::string& tag) {
+        static const char* const kRooms[] = {"Red", "Blue", "Yellow", "Green"};
+        const auto at = Face(tag);
+        if (at == std::string::npos) return;
         const std::string room = kRooms[at];
         if (!Shows("Hall/" + room + "OpenObject"))
             Tap("tap KaitenScript.DoorsOpenButtonClick " + tag);

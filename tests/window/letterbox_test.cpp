@@ -1,4 +1,4 @@
-#include "frontends/window/letterbox.h"
+#include "frontends/common/letterbox.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(Letterbox, GameAreaKeepsItsShapeAndIsCentred) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-        const Letterbox b = FitPortrait(c.w, c.h);
+        const common::Letterbox b = common::FitPortrait(c.w, c.h);
         EXPECT_FLOAT_EQ(b.scale, c.scale);
         EXPECT_FLOAT_EQ(b.x, c.x);
         EXPECT_FLOAT_EQ(b.y, c.y);
@@ -55,7 +55,7 @@ TEST(Letterbox, PixelsMapToReferenceUnitsAndBarsAreRejected) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.px << "," << c.py);
-        const auto got = ToReference(FitPortrait(c.w, c.h), c.px, c.py);
+        const auto got = common::ToReference(common::FitPortrait(c.w, c.h), c.px, c.py);
         ASSERT_EQ(got.has_value(), c.ref.has_value());
         if (!got) continue;
         EXPECT_NEAR(got->x, c.ref->x, 1e-3);

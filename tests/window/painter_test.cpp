@@ -86,7 +86,7 @@ class PainterTest : public ::testing::Test {
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(renderer_, nullptr);
         painter_ = std::make_unique<Painter>(renderer_);
-        painter_->SetLetterbox(FitPortrait(108, 192));
+        painter_->SetLetterbox(common::FitPortrait(108, 192));
     }
     void TearDown() override {
         painter_.reset();
@@ -95,14 +95,14 @@ class PainterTest : public ::testing::Test {
     }
     void UseFill(PolygonFill fill) {
         painter_ = std::make_unique<Painter>(renderer_, fill);
-        painter_->SetLetterbox(FitPortrait(108, 192));
+        painter_->SetLetterbox(common::FitPortrait(108, 192));
     }
     // Translucent fills and text blended by the painter itself, straight into the surface;
     // which starts magenta, so that a pixel the painter leaves out cannot pass for painted.
     void BlendIntoTheSurface() {
         SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 255, 0, 255));
         painter_ = std::make_unique<Painter>(renderer_, std::nullopt, surface_);
-        painter_->SetLetterbox(FitPortrait(108, 192));
+        painter_->SetLetterbox(common::FitPortrait(108, 192));
     }
     std::vector<engine::Color> Pixels() const {
         std::vector<engine::Color> out;
@@ -185,7 +185,7 @@ TEST_F(PainterTest, SimulatedAdsLieOverTheGame) {
     const Case cases[] = {
         {"banner bar at the bottom", false, 30, 188, {236, 236, 236, 255}},
         {"game above the banner", false, 30, 170, {255, 0, 0, 255}},
-        {"video overlay, nearly opaque", true, 3, 3, {23, 8, 11, 255}},
+        {"video overlay, opaque: nothing of the game shows", true, 3, 3, {8, 8, 12, 255}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "frontends/headless/driver.h"
+#include "frontends/common/driver.h"
 #include "frontends/window/window.h"
 #include "support/in_process_game.h"
 
@@ -40,11 +40,11 @@ constexpr bool kResidentMemoryMeansAnything = true;
 
 // Taps that would end the session are left to the player.
 bool EndsTheGame(const engine::Object& obj) {
-    return headless::TapName(obj).find("Quit") != std::string::npos;
+    return common::TapName(obj).find("Quit") != std::string::npos;
 }
 
 bool NotASlot(const InProcessGame::Target& t) {
-    return headless::TapName(*t.object).rfind("ItemScript.OnClickItem", 0) != 0;
+    return common::TapName(*t.object).rfind("ItemScript.OnClickItem", 0) != 0;
 }
 
 TEST(Soak, HalfAnHourOfTapsThroughTheWindowsFramesKeepsMemoryFlat) {

@@ -1,4 +1,4 @@
-#include "frontends/window/synth.h"
+#include "frontends/common/synth.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ class SynthPitch : public ::testing::TestWithParam<PitchCase> {};
 
 TEST_P(SynthPitch, NoteRepeatsAtItsPeriod) {
     const auto [wave, hz] = GetParam();
-    const auto samples = Synthesize(Sound({hz}, 0.25f, wave), kRate);
+    const auto samples = common::Synthesize(Sound({hz}, 0.25f, wave), kRate);
     ASSERT_EQ(samples.size(), static_cast<std::size_t>(kRate / 4));
     const auto up = UpCrossings(samples, 0, samples.size());
     // One upward crossing per period, give or take the note's two ends.
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Waves, SynthPitch,
                                            PitchCase{"triangle", 1500}));
 
 TEST(Synth, RestIsSilentBetweenSoundingNotes) {
-    const auto s = Synthesize(Sound({440, 0, 660}, 0.1f, "square", 0.4f), kRate);
+    const auto s = common::Synthesize(Sound({440, 0, 660}, 0.1f, "square", 0.4f), kRate);
     const std::size_t note = kRate / 10;
     ASSERT_EQ(s.size(), 3 * note);
     auto peak = [&](std::size_t from, std::size_t to) {
@@ -78,11 +78,11 @@ TEST(Synth, RestIsSilentBetweenSoundingNotes) {
 TEST(Synth, NotesRiseFromAndFallToSilence) {
     for (const char* wave : {"sine", "square", "triangle", "noise"}) {
         SCOPED_TRACE(wave);
-        const auto s = Synthesize(Sound({500, 700}, 0.2f, wave), kRate);
+        const auto s = common::Synthesize(Sound({500, 700}, 0.2f, wave), kRate);
         const std::size_t note = s.size() / 2;
         for (std::size_t start : {std::size_t{0}, note}) {
             EXPECT_EQ(s[start], 0.0f);
-            EXPECT_LT(std::abs(s[start + 10]), 0.5f * 10 / (kAttackSeconds * kRate) + 1e-3);
+            EXPECT_LT(std::abs(s[start + 10]), 0.5f * 10 / (common::kAttackSeconds * kRate) + 1e-3);
             EXPECT_LT(std::abs(s[start + note - 1]), 0.05f);
         }
     }
@@ -90,8 +90,8 @@ TEST(Synth, NotesRiseFromAndFallToSilence) {
 
 TEST(Synth, NoiseStaysWithinVolumeAndRepeatsExactly) {
     const auto sound = Sound({300}, 0.3f, "noise", 0.3f);
-    const auto a = Synthesize(sound, kRate);
-    EXPECT_EQ(a, Synthesize(sound, kRate));
+    const auto a = common::Synthesize(sound, kRate);
+    EXPECT_EQ(a, common::Synthesize(sound, kRate));
     float peak = 0;
     for (float v : a) peak = std::max(peak, std::abs(v));
     EXPECT_LE(peak, 0.3f);
@@ -99,7 +99,7 @@ TEST(Synth, NoiseStaysWithinVolumeAndRepeatsExactly) {
 }
 
 TEST(Mixer, OverlappingVoicesAddUntilEachEnds) {
-    Mixer m;
+    common::Mixer m;
     m.Add(std::vector<float>(100, 0.25f));
     m.Add(std::vector<float>(50, 0.5f));
     std::vector<float> out(120, -9.0f);
@@ -113,7 +113,7 @@ TEST(Mixer, OverlappingVoicesAddUntilEachEnds) {
 }
 
 TEST(Mixer, SumIsClampedToFullScale) {
-    Mixer m;
+    common::Mixer m;
     m.Add({0.8f, -0.8f});
     m.Add({0.8f, -0.8f});
     float out[2];
@@ -123,13 +123,13 @@ TEST(Mixer, SumIsClampedToFullScale) {
 }
 
 TEST(Mixer, TooManyVoicesDropTheOldest) {
-    Mixer m;
+    common::Mixer m;
     m.Add({1.0f});  // the oldest, to be dropped
-    for (std::size_t i = 0; i < Mixer::kMaxVoices; ++i) m.Add({0.01f});
-    EXPECT_EQ(m.Voices(), Mixer::kMaxVoices);
+    for (std::size_t i = 0; i < common::Mixer::kMaxVoices; ++i) m.Add({0.01f});
+    EXPECT_EQ(m.Voices(), common::Mixer::kMaxVoices);
     float out = 0;
     m.Mix(&out, 1);
-    EXPECT_NEAR(out, 0.01f * Mixer::kMaxVoices, 1e-5);
+    EXPECT_NEAR(out, 0.01f * common::Mixer::kMaxVoices, 1e-5);
 }
 
 }  // namespace

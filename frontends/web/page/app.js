@@ -39,7 +39,10 @@
   // What tests and the benchmark read: frames drawn, when the first one was, the game time
   // run, the back keys sent; and where a tap area lies, to touch it as a player would.
   var status = window.fourDoors = {
-    frames: 0, firstFrameMs: null, backKeys: 0, error: null, quit: false, notices: [],
+    frames: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
+    notices: [],
+    // The audio context's state: "none" until a tap has made it.
+    audioState: function () { return audio ? audio.state : "none"; },
     // Seconds of game time run so far.
     gameTime: function () { return running ? Module._fd_game_time() : 0; },
     // The tap area named as the driver names it ("KaitenScript.RightButton"), in CSS pixels
@@ -100,7 +103,10 @@
   }
 
   // --- sound -----------------------------------------------------------------------------
+  // The audio context is made (or resumed) when a finger lifts: for touch, that is the first
+  // moment the browser counts as the player's gesture, so the first tap's own sound plays.
   var audio = null;
+  var resuming = false;  // resume() asked for in a gesture, not answered yet
   var buffers = {};
 
   function unlockAudio() {
@@ -108,11 +114,22 @@
     if (!Context) return;
     try {
       if (!audio) audio = new Context();
-      if (audio.state === "suspended") audio.resume();
+      if (audio.state === "suspended" && !resuming) {
+        resuming = true;
+        var done = function () { resuming = false; };
+        var asked = audio.resume();
+        if (asked && asked.then) asked.then(done, done); else done();
+      }
     } catch (e) {
       console.warn("fourdoors: no sound (" + e + ")");
       audio = null;
     }
+  }
+
+  // Sounds started while the context is coming up play as soon as it runs; without a gesture
+  // behind it, none are queued.
+  function audible() {
+    return audio && (audio.state === "running" || (audio.state === "suspended" && resuming));
   }
 
   function soundBuffer(id) {
@@ -129,7 +146,7 @@
 
   function playSounds() {
     var count = Module._fd_sound_count();
-    if (!count || !audio || audio.state !== "running") return;
+    if (!count || !audible()) return;
     for (var i = 0; i < count; ++i) {
       var buffer = soundBuffer(Module._fd_sound(i));
       if (!buffer) continue;
@@ -137,24 +154,34 @@
       source.buffer = buffer;
       source.connect(audio.destination);
       source.start();
+      status.soundsStarted++;
     }
   }
 
   // --- the back key: the browser's back navigation ---------------------------------------
-  // One extra history entry stands between the game and the page before it; going back lands
-  // on the game's own entry and is the back key. It is laid again on the next touch (browsers
-  // skip entries that a page lays without one), so that two backs in a row leave the page.
-  var guarded = false;
+  // The game's own history entry has a second one laid on top of it. Going back lands on the
+  // game's entry: that is the back key, and the top entry is laid again at once, so the next
+  // back is the back key too and never leaves the page while the game runs. Every entry is
+  // the same document, so forward reloads nothing. Browsers may skip entries laid before the
+  // player touched the page; the top entry is laid again on each touch until one stays.
+  var TOP = "fourdoors-top", BASE = "fourdoors-game";
 
-  function guardHistory() {
-    if (guarded || status.quit) return;
-    history.pushState({ fourDoors: "game" }, "");
-    guarded = true;
+  function onTop() { return history.state && history.state.fourDoors === TOP; }
+
+  function layTopEntry() {
+    if (status.quit || onTop()) return;
+    history.pushState({ fourDoors: TOP }, "");
   }
 
-  window.addEventListener("popstate", function () {
-    guarded = false;
+  function guardHistory() {
+    if (!history.state || !history.state.fourDoors) history.replaceState({ fourDoors: BASE }, "");
+    layTopEntry();
+  }
+
+  window.addEventListener("popstate", function (e) {
+    if (!e.state || e.state.fourDoors !== BASE) return;  // forward onto the top entry: nothing
     if (running) back();
+    layTopEntry();
   });
 
   window.addEventListener("keydown", function (e) {
@@ -170,16 +197,15 @@
   }
 
   // --- taps ------------------------------------------------------------------------------
-  canvas.addEventListener("pointerdown", function (e) {
-    if (e.pointerType === "mouse" && e.button !== 0) return;
-    e.preventDefault();
-    unlockAudio();
-    guardHistory();
+  new FourDoorsTaps.TapRecognizer(canvas, function (clientX, clientY) {
     if (!running) return;
     var r = canvas.getBoundingClientRect();
     if (r.width <= 0 || r.height <= 0) return;
-    Module._fd_tap((e.clientX - r.left) * canvas.width / r.width,
-                   (e.clientY - r.top) * canvas.height / r.height);
+    Module._fd_tap((clientX - r.left) * canvas.width / r.width,
+                   (clientY - r.top) * canvas.height / r.height);
+  }, function () {
+    unlockAudio();
+    guardHistory();
   });
 
   // A game page: no scrolling, pinching, double-tap zoom, long-press menu or selection.
@@ -230,6 +256,7 @@
     resize();
     window.addEventListener("resize", resize);
     if (window.visualViewport) window.visualViewport.addEventListener("resize", resize);
+    guardHistory();
     running = true;
     window.requestAnimationFrame(frame);
   }

@@ -284,6 +284,34 @@ async function run(browser, base) {
     expect(m.select === "none" && m.touch === "none", `selection ${m.select}, touch action ${m.touch}`);
   });
 
+  await check("the first tap's own sound plays, under the phone's autoplay rule", async () => {
+    // Puppeteer's own evaluations count as the player's gesture: this page is read without.
+    const probe = await page.createCDPSession();
+    const read = async (expression) => {
+      const r = await probe.send("Runtime.evaluate", { expression, returnByValue: true, userGesture: false });
+      return r.result.value;
+    };
+    const until = async (expression, what) => {
+      for (const end = Date.now() + STEP_MS; Date.now() < end; await new Promise((r) => setTimeout(r, 20)))
+        if (await read(expression)) return;
+      throw new Error("timed out waiting for " + what);
+    };
+    await page.goto(page.base + "/?scene=MainScene", { waitUntil: "load" });
+    await until("window.fourDoors && window.fourDoors.gameTime() > 1", "the game to run");
+    expect(!(await read("navigator.userActivation.hasBeenActive")), "the page had a gesture before the tap");
+    const at = await read("JSON.stringify(window.fourDoors.tapTarget('KaitenScript.RightButton'))");
+    expect(at && at !== "null", "the turn button cannot be tapped");
+    const { x, y } = JSON.parse(at);
+    await probe.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+    await probe.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await until("window.fourDoors.soundsStarted > 0 || window.fourDoors.gameTime() > 3", "a sound");
+    await new Promise((r) => setTimeout(r, 300));
+    const [started, state] = await read("[window.fourDoors.soundsStarted, window.fourDoors.audioState()]");
+    await probe.detach();
+    expect(started > 0 && state === "running", `after the first tap: ${started} sounds started, the audio is ${state}`);
+    await startGame(page);  // back to the hall as it starts, for the checks that follow
+  });
+
   const hall = ["wait 1"];
   const turned = [...hall, "tap KaitenScript.RightButton", "wait 1"];
   const opened = [...turned, "tap KaitenScript.DoorsOpenButtonClick B", "wait 1"];
@@ -304,6 +332,46 @@ async function run(browser, base) {
     const win = windowShot("turned", "", turned, 0);
     looksLikeWindow(pic, win, "the turned hall");
     showsChange(pic, win, windowShot("hall", "", hall, 0.2), "the turn");
+  });
+
+  await check("a swipe, a pinch, a long press or a cancelled touch on the door opens nothing", async () => {
+    const door = "KaitenScript.DoorsOpenButtonClick B";
+    const at = await page.evaluate((n) => window.fourDoors.tapTarget(n), door);
+    expect(at, "the door cannot be tapped");
+    const touch = await page.createCDPSession();
+    const send = (type, points) => touch.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+    const finger = (x, y, id = 0) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 });
+    const gestures = {
+      "a swipe": async () => {
+        await send("touchStart", [finger(at.x, at.y)]);
+        for (let k = 1; k <= 6; ++k) await send("touchMove", [finger(at.x + 15 * k, at.y)]);
+        await send("touchEnd", []);
+      },
+      "a pinch": async () => {
+        await send("touchStart", [finger(at.x, at.y)]);
+        await send("touchStart", [finger(at.x, at.y), finger(at.x + 40, at.y + 40, 1)]);
+        await send("touchMove", [finger(at.x - 2, at.y - 2), finger(at.x + 70, at.y + 70, 1)]);
+        await send("touchEnd", [finger(at.x - 2, at.y - 2)]);
+        await send("touchEnd", []);
+      },
+      "a long press": async () => {
+        await send("touchStart", [finger(at.x, at.y)]);
+        await new Promise((r) => setTimeout(r, 1200));
+        await send("touchEnd", []);
+      },
+      "a cancelled touch": async () => {
+        await send("touchStart", [finger(at.x, at.y)]);
+        await send("touchCancel", []);
+      },
+    };
+    for (const [what, gesture] of Object.entries(gestures)) {
+      await gesture();
+      await runFor(page, 0.6);
+      const open = await page.evaluate(() => window.fourDoors.tapTarget("BlueScript.InBlueClick"));
+      expect(!open, what + " starting on the door opened it");
+      expect(await page.evaluate((n) => window.fourDoors.tapTarget(n), door), what + ": the door is gone");
+    }
+    await touch.detach();
   });
 
   await check("a tap opens the door, another enters the room", async () => {
@@ -415,6 +483,12 @@ async function run(browser, base) {
     const pic = await shot(page, "web-video");
     const win = windowShot("video", "", commands, 0);
     looksLikeWindow(pic, win, "the video");
+    // The video covers the game, as a real one does: nothing of the game shows around it.
+    let seen = 0;
+    for (let y = 20; y < REF_H; y += 40)
+      for (let x = 20; x < REF_W; x += 40)
+        if (y < 300 || y > 1500) seen += near(pic.ref(x, y), [8, 8, 12], 3) ? 0 : 1;
+    expect(seen === 0, `the game shows through the video at ${seen} points`);
     showsChange(pic, win, windowShot("hint-panel", "", commands.slice(0, -2), 0), "the video starting");
   });
 
@@ -448,6 +522,34 @@ async function run(browser, base) {
       expect(/WebAssembly/.test(text), "the page says: " + JSON.stringify(text));
     } finally {
       await bare.close();
+    }
+  });
+
+  await check("back, before any touch and after, never leaves the page; forward reloads nothing", async () => {
+    const fresh = await openPage(browser, base);
+    try {
+      await fresh.goto(base + "/__blank", { waitUntil: "load" });  // the page the player came from
+      await startGame(fresh);
+      const url = fresh.url();
+      await fresh.evaluate(() => { window.__sameDocument = true; });
+      const backs = async (n, what) => {
+        for (let k = 0; k < n; ++k) {
+          const before = await fresh.evaluate(() => window.fourDoors.backKeys);
+          await fresh.goBack({ timeout: STEP_MS });
+          await fresh.waitForFunction((b) => window.fourDoors && window.fourDoors.backKeys > b, {}, before)
+            .catch(() => { throw new Error(`${what}, back ${k + 1} was no back key (at ${fresh.url()})`); });
+        }
+        expect(fresh.url() === url && await fresh.evaluate(() => window.__sameDocument === true),
+          `${what}: the page left or reloaded (now ${fresh.url()})`);
+      };
+      await backs(2, "before any touch");
+      await fresh.goForward({ timeout: 3000 }).catch(() => {});
+      expect(await fresh.evaluate(() => window.__sameDocument === true), "forward reloaded the game");
+      await tap(fresh, "@Menu/QuitNoButton");  // the quit panel that the back key opened
+      await backs(3, "after a touch");
+      await runFor(fresh, 0.3);
+    } finally {
+      await fresh.close();
     }
   });
 

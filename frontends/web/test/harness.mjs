@@ -60,7 +60,8 @@ export async function launchBrowser() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "fd-web-profile-"));
   const args = ["--disable-gpu", "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check",
     "--disable-extensions", "--disable-background-networking", "--disable-component-update",
-    "--disable-sync", "--autoplay-policy=no-user-gesture-required", "--mute-audio",
+    // Sound only after the player's gesture, as on a phone.
+    "--disable-sync", "--autoplay-policy=document-user-activation-required", "--mute-audio",
     "--disable-renderer-backgrounding", "--disable-background-timer-throttling"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root has no sandbox
   try {

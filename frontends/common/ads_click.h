@@ -6,7 +6,7 @@
 
 #include "engine/ads/sim_ads.h"
 
-namespace fd::headless {
+namespace fd::common {
 
 // The banner's bar in reference units: its height, its width (centred), at the top or the
 // bottom.
@@ -23,4 +23,4 @@ std::optional<BannerBar> BannerOnScreen(const engine::SimBanner& banner);
 // ads took it.
 bool AdsTakeClick(engine::SimRewardedVideo& video, const engine::SimBanner& banner, float y);
 
-}  // namespace fd::headless
+}  // namespace fd::common

@@ -1,11 +1,13 @@
-#include "frontends/headless/driver.h"
+#include "frontends/common/driver.h"
 
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-namespace fd::headless {
+#include "engine/access/describe.h"
+
+namespace fd::common {
 
 using nlohmann::json;
 
@@ -42,7 +44,7 @@ std::string Dump(const json& j) {
 // Commands that take no argument; a word after one is a mistake, not something to ignore.
 bool TakesNoArgument(const std::string& cmd) {
     static const char* const kBare[] = {"quit", "taps",     "state",  "prefs", "scene", "shown",
-                                        "log",  "triggers", "sounds", "ads",   "urls"};
+                                        "log",  "triggers", "sounds", "ads",   "urls",  "describe"};
     for (const char* c : kBare)
         if (cmd == c) return true;
     return false;
@@ -117,14 +119,13 @@ std::string Driver::Execute(const std::string& input) {
     if (cmd == "triggers") return Dump(engine_.TakeTriggers());
     if (cmd == "sounds") return Dump(engine_.TakeSounds());
     if (cmd == "ads") return Ads();
+    if (cmd == "describe") return Describe();
     if (cmd == "urls") return Dump(engine_.TakeUrls());
     return Error("unknown command: " + cmd);
 }
 
 bool IsTappable(const engine::Engine& engine, const engine::Object& obj) {
-    if (!obj.Def().tap || !obj.ActiveInHierarchy()) return false;
-    auto f = engine.WorldFrame(obj);
-    return engine.HitTest(f.x + f.w / 2, f.y + f.h / 2) == &obj;
+    return engine.Reachable(obj);
 }
 
 void Driver::TapAt(const engine::Object& obj) {
@@ -235,10 +236,18 @@ std::string Driver::Click(const std::string& rest) {
     return "ok";
 }
 
+std::string Driver::Describe() {
+    const engine::Description d = engine::Describe(engine_);
+    json controls = json::array();
+    for (const auto& c : d.controls)
+        controls.push_back({{"name", c.name}, {"object", c.object->Path()}});
+    return Dump({{"text", d.text}, {"controls", controls}});
+}
+
 std::string Driver::Ads() {
     json out = {{"banner", hooks_.bannerState ? hooks_.bannerState() : "none"},
                 {"video", hooks_.videoState ? hooks_.videoState() : "idle"}};
     return Dump(out);
 }
 
-}  // namespace fd::headless
+}  // namespace fd::common

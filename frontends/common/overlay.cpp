@@ -1,10 +1,10 @@
-#include "frontends/window/overlay.h"
+#include "frontends/common/overlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-namespace fd::window {
+namespace fd::common {
 
 namespace {
 
@@ -30,7 +30,7 @@ DrawItem Caption(std::string text, float x, float y, float size, bool bold, Colo
 
 }  // namespace
 
-std::vector<DrawItem> BannerItems(const headless::BannerBar& bar) {
+std::vector<DrawItem> BannerItems(const common::BannerBar& bar) {
     const float w = std::min(bar.w, engine::kReferenceWidth);
     const float h = bar.h;
     const float x = (engine::kReferenceWidth - w) / 2;
@@ -53,7 +53,7 @@ std::vector<DrawItem> VideoItems(double secondsLeft) {
     play.color = {220, 220, 230, 255};
     const int left = static_cast<int>(std::ceil(std::max(0.0, secondsLeft) - 1e-6));
     return {
-        Box(0, 0, engine::kReferenceWidth, engine::kReferenceHeight, 0, {8, 8, 12, 240}),
+        Box(0, 0, engine::kReferenceWidth, engine::kReferenceHeight, 0, {8, 8, 12, 255}),
         Box(cx - 400, cy - 260, 800, 450, 24, {40, 44, 60, 255}),
         play,
         Caption("Video", cx, cy - 340, 88, true, {255, 255, 255, 255}),
@@ -62,8 +62,25 @@ std::vector<DrawItem> VideoItems(double secondsLeft) {
     };
 }
 
+engine::DrawList GamePicture(const engine::Engine& engine, bool labels) {
+    engine::DrawList list = engine::BuildDrawList(engine);
+    if (labels) engine::KeepReachableLabels(engine, list);
+    return list;
+}
+
+std::vector<engine::DrawItem> AdsItems(const engine::SimRewardedVideo& video,
+                                       const engine::SimBanner& banner) {
+    std::vector<engine::DrawItem> items;
+    if (const auto bar = BannerOnScreen(banner)) items = BannerItems(*bar);
+    if (video.Playing()) {
+        auto screen = VideoItems(video.SecondsLeft());
+        items.insert(items.end(), screen.begin(), screen.end());
+    }
+    return items;
+}
+
 void DeliverBackKey(engine::Engine& engine, const engine::SimRewardedVideo& video) {
     if (!video.Playing()) engine.QueueBackKey();
 }
 
-}  // namespace fd::window
+}  // namespace fd::common

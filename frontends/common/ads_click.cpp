@@ -1,10 +1,10 @@
-#include "frontends/headless/ads_click.h"
+#include "frontends/common/ads_click.h"
 
 #include <algorithm>
 
 #include "engine/content/content.h"
 
-namespace fd::headless {
+namespace fd::common {
 
 namespace {
 
@@ -33,4 +33,4 @@ bool AdsTakeClick(engine::SimRewardedVideo& video, const engine::SimBanner& bann
     return OnBanner(banner, y);
 }
 
-}  // namespace fd::headless
+}  // namespace fd::common

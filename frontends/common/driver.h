@@ -9,7 +9,7 @@
 
 #include "engine/runtime/engine.h"
 
-namespace fd::headless {
+namespace fd::common {
 
 struct DriverHooks {
     // The store as read back from the save file on disk.
@@ -63,6 +63,7 @@ class Driver {
     std::string FrameOf(const std::string& rest);
     std::string Click(const std::string& rest);
     std::string Ads();
+    std::string Describe();
     bool Tappable(const engine::Object& obj) const { return IsTappable(engine_, obj); }
     void TapAt(const engine::Object& obj);
     void RunFrame() { engine_.Frame(kFrameSeconds); }
@@ -75,4 +76,4 @@ class Driver {
 // "Type.Operation[ arg]" for a call, "@Area/Name" for a content action.
 std::string TapName(const engine::Object& obj);
 
-}  // namespace fd::headless
+}  // namespace fd::common

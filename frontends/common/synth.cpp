@@ -1,11 +1,11 @@
-#include "frontends/window/synth.h"
+#include "frontends/common/synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
-namespace fd::window {
+namespace fd::common {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::size_t Mixer::Voices() const {
     return voices_.size();
 }
 
-}  // namespace fd::window
+}  // namespace fd::common

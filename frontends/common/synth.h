@@ -10,7 +10,7 @@
 
 #include "engine/content/content.h"
 
-namespace fd::window {
+namespace fd::common {
 
 // Envelope of every note: a short rise and fall so that notes do not click.
 inline constexpr float kAttackSeconds = 0.005f;
@@ -43,4 +43,4 @@ class Mixer {
     std::vector<Voice> voices_;
 };
 
-}  // namespace fd::window
+}  // namespace fd::common

@@ -6,7 +6,7 @@
 
 #include "engine/content/content.h"
 
-namespace fd::window {
+namespace fd::common {
 
 struct Letterbox {
     float scale = 1;     // output pixels per reference unit
@@ -25,4 +25,4 @@ Letterbox FitPortrait(int width, int height);
 // An output pixel position to reference units; nothing when it lies in a bar.
 std::optional<engine::Point> ToReference(const Letterbox& box, float px, float py);
 
-}  // namespace fd::window
+}  // namespace fd::common

@@ -1,9 +1,9 @@
-#include "frontends/window/letterbox.h"
+#include "frontends/common/letterbox.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace fd::window {
+namespace fd::common {
 
 Letterbox FitPortrait(int width, int height) {
     Letterbox b;
@@ -23,4 +23,4 @@ std::optional<engine::Point> ToReference(const Letterbox& box, float px, float p
     return engine::Point{(px - box.x) / box.scale, (py - box.y) / box.scale};
 }
 
-}  // namespace fd::window
+}  // namespace fd::common

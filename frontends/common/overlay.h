@@ -1,0 +1,31 @@
+// What the simulated ads put over the game, shared by every front end that paints the draw
+// list: the banner's bar and the video's screen as draw items in reference units. No SDL here.
+#pragma once
+
+#include <vector>
+
+#include "engine/ads/sim_ads.h"
+#include "engine/draw/draw_list.h"
+#include "engine/runtime/engine.h"
+#include "frontends/common/ads_click.h"
+
+namespace fd::common {
+
+// The game's own picture: its draw list; when `labels` is set, its labels are only those of
+// tap areas that a tap would reach now.
+engine::DrawList GamePicture(const engine::Engine& engine, bool labels);
+
+// What the ads put over the game now: the banner's bar, then a playing video's screen.
+std::vector<engine::DrawItem> AdsItems(const engine::SimRewardedVideo& video,
+                                       const engine::SimBanner& banner);
+
+// A grey bar with an "Ad" badge and "Advertisement".
+std::vector<engine::DrawItem> BannerItems(const common::BannerBar& bar);
+// An opaque dark screen over the whole game, as a real video covers it, with a play sign and
+// the seconds left.
+std::vector<engine::DrawItem> VideoItems(double secondsLeft);
+
+// The back key goes to the game unless a video plays.
+void DeliverBackKey(engine::Engine& engine, const engine::SimRewardedVideo& video);
+
+}  // namespace fd::common
