@@ -243,12 +243,12 @@ void PrefsFile::Flush() {
     Written written = Written::kNo;
     try {
         written = WriteAtomically(error);
+        if (written != Written::kNo && dropKeptCopies_) RemoveKeptCopies();
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {
         error = "unknown error";
     }
-    if (written != Written::kNo && dropKeptCopies_) RemoveKeptCopies();
     if (written == Written::kDurably) {
         failureReported_ = false;
         return;

@@ -93,10 +93,10 @@ void BrowserPrefs::Flush() {
     bool ok = false;
     try {
         ok = Write(error);
+        if (ok && dropKeptCopies_) RemoveKeptCopies();
     } catch (const std::exception& e) {
         error = e.what();
     }
-    if (ok && dropKeptCopies_) RemoveKeptCopies();
     if (ok) {
         failureReported_ = false;
         return;

@@ -34,9 +34,11 @@ inline const std::map<std::string, engine::SceneDef>& GameScenes() {
 
 class InProcessGame {
   public:
-    explicit InProcessGame(const std::string& scene = "MainScene") {
+    // `prefs`: the save store to play on (it must outlive the game); none: one in memory.
+    explicit InProcessGame(const std::string& scene = "MainScene", Preferences* prefs = nullptr) {
         game::ResetAllSharedState();
-        engine_ = std::make_unique<engine::Engine>(GameRegistry(), GameScenes(), prefs_);
+        engine_ =
+            std::make_unique<engine::Engine>(GameRegistry(), GameScenes(), prefs ? *prefs : prefs_);
         video_ = std::make_unique<engine::SimRewardedVideo>(*engine_, engine::VideoMode::Ok, 3.0);
         banner_ = std::make_unique<engine::SimBanner>(*engine_, engine::BannerMode::Ok);
         engine_->SetAds(video_.get(), banner_.get());

@@ -66,7 +66,7 @@
   function notice(text) {
     status.notices.push(text);
     if (!noticeBar) return;
-    noticeBar.textContent = "Saved game: " + text.replace(/^prefs: /, "");
+    noticeBar.textContent = "Saved game: " + text.replace(/^prefs: /, "") + ". (Tap to close.)";
     noticeBar.hidden = false;
     clearTimeout(noticeTimer);
     noticeTimer = setTimeout(function () { noticeBar.hidden = true; }, 15000);
