@@ -69,9 +69,9 @@ int RunFrontEnd(common::Boot& game, const app::Options& opt, const app::DataPath
         game.Hooks([saveDir] { return engine::PrefsFile::ReadFromDisk(saveDir); });
     if (opt.headless) return headless::Run(game.Engine(), hooks);
 #ifdef FD_HAVE_WINDOW
-    window::WindowSetup setup{game.Engine(), game.Video(),   game.Banner(),
-                              hooks,         opt.screenshot, opt.after,
-                              opt.script,    opt.size,       opt.benchFrames};
+    window::WindowSetup setup{game.Engine(),   game.Video(), game.Banner(), hooks,
+                              opt.screenshot,  opt.after,    opt.script,    opt.size,
+                              opt.benchFrames, opt.speak};
     return RunWindow(setup, paths);
 #else
     (void)paths;

@@ -42,6 +42,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--script", o.script, "Driver commands to play before the screenshot")
         ->check(CLI::ExistingFile);
     cli.add_option("--size", o.size, "Picture or window size WxH");
+    cli.add_flag("--speak", o.speak,
+                 "Speak the screen from the start (otherwise once Tab or Enter is used)");
     cli.add_option("--bench-frames", o.benchFrames,
                    "Draw N frames of the start scene off screen and print the time per frame")
         ->check(CLI::Range(1, 1000000));

@@ -21,6 +21,7 @@ struct Options {
     std::string script;
     std::string size;
     int benchFrames = 0;
+    bool speak = false;
 };
 
 // Parses argv; on --help, --version or a bad command line it prints and returns the exit code.

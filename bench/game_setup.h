@@ -15,7 +15,6 @@
 #include "engine/content/content.h"
 #include "engine/runtime/engine.h"
 #include "engine/save/prefs_file.h"
-#include "frontends/common/ads_click.h"
 #include "frontends/common/driver.h"
 #include "game/registry.h"
 
@@ -88,11 +87,7 @@ class Game {
         engine_->Start(scene);
         const std::filesystem::path dir = folder_;
         hooks_.readSaveFile = [dir] { return engine::PrefsFile::ReadFromDisk(dir); };
-        hooks_.bannerState = [this] { return banner_->StateName(); };
-        hooks_.videoState = [this] { return video_->StateName(); };
-        hooks_.adsTakeClick = [this](float, float y) {
-            return common::AdsTakeClick(*video_, *banner_, y);
-        };
+        hooks_.ads = {video_.get(), banner_.get()};
         driver_ = std::make_unique<common::Driver>(*engine_, hooks_);
     }
     ~Game() {

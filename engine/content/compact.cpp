@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kMagic[8] = {'F', 'D', 'S', 'C', 'E', 'N', 'E', '3'};
+constexpr char kMagic[8] = {'F', 'D', 'S', 'C', 'E', 'N', 'E', '4'};
 
 // A fast 64-bit hash, four lanes of eight bytes at a time. It tells a changed or damaged file
 // from the one the compact form was written from; it is no defence against a crafted one.
@@ -460,7 +460,7 @@ void Visit(IO& io, ObjectDef& v) {
     io.File(v.file);
     Numbers(io, v.x, v.y, v.w, v.h, v.pos.x, v.pos.y, v.pos.z, v.scale, v.opacity, v.radius,
             v.layer, v.topLayer);
-    Fields(io, v.active, v.hasRect, v.fill, v.shapes, v.tap, v.label, v.say, v.readsText,
+    Fields(io, v.active, v.hasRect, v.fill, v.shapes, v.tap, v.label, v.caption, v.say, v.readsText,
            v.catchesTaps, v.strip, v.sound, v.animator, v.components, v.children);
     io.Leave();
 }

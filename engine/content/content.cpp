@@ -349,10 +349,10 @@ class SceneParser {
             w.Fail("a name must be non-empty and hold no '/'");
         if (depth > kMaxDepth)
             w.Fail("objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
-        AllowOnly(j,
-                  {"name",   "active", "rect",     "pos",        "scale",    "opacity", "fill",
-                   "radius", "shapes", "tap",      "label",      "say",      "read",    "catches",
-                   "strip",  "sound",  "animator", "components", "children", "layer",   "note"},
+        AllowOnly(j, {"name",       "active",   "rect",    "pos",   "scale", "opacity",
+                      "fill",       "radius",   "shapes",  "tap",   "label", "caption",
+                      "say",        "read",     "catches", "strip", "sound", "animator",
+                      "components", "children", "layer",   "note"},
                   w, "object");
         if (j.contains("active")) def.active = Flag(j["active"], w, "active");
         if (j.contains("rect")) {
@@ -381,6 +381,7 @@ class SceneParser {
             }
         }
         if (j.contains("label")) def.label = Text(j["label"], w, "label");
+        if (j.contains("caption")) def.caption = Text(j["caption"], w, "caption");
         if (j.contains("say")) def.say = Text(j["say"], w, "say");
         if (j.contains("read")) def.readsText = Flag(j["read"], w, "read");
         if (j.contains("strip")) {

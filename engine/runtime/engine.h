@@ -72,7 +72,11 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
     // One frame of dt seconds: input, clips, delayed calls and posted work, per-frame steps,
     // the look at what became shown, then a pending scene load.
     void Frame(double dt);
-    void QueueTap(float x, float y) { taps_.push_back({x, y}); }
+    // A finger makes at most one tap a frame: the first tap queued for a frame is delivered in
+    // it, later ones of the same frame are dropped (a burst of events is one tap, not many).
+    void QueueTap(float x, float y) {
+        if (!tap_) tap_ = Tap{x, y};
+    }
     void QueueBackKey() { backQueued_ = true; }
 
     Scene& Current() { return *scene_; }
@@ -84,6 +88,15 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
 
     // Hit testing: the top-most shown object under the point that catches taps.
     Object* HitTest(float x, float y) const;
+    // Whether a tap on the object's frame stops there: shown, catching taps, not faded out.
+    bool Catches(const Object& obj) const;
+    // The tap area that a tap reached last and how long ago, for its pressed highlight. A scene
+    // load forgets it.
+    struct Press {
+        const Object* area;
+        double age;
+    };
+    std::optional<Press> LastPress() const;
     // Whether a player could tap the object's tap area now: shown, and the top-most object
     // that catches taps at its centre.
     bool Reachable(const Object& obj) const;
@@ -130,12 +143,6 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
     void RunTap(Object& obj);
 
   private:
-    template <class T>
-    static std::vector<T> Take(std::vector<T>& v) {
-        std::vector<T> out;
-        out.swap(v);
-        return out;
-    }
     void Call(ComponentSlot& slot, const std::string& op, const OpArg& arg);
     void LoadNow(const std::string& name);
     void RunCreationSteps();
@@ -167,7 +174,9 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
     double time_ = 0;
     std::uint64_t seq_ = 0;
     std::vector<Delayed> delayed_;
-    std::vector<Tap> taps_;
+    std::optional<Tap> tap_;
+    const Object* pressed_ = nullptr;
+    double pressedAt_ = 0;
     bool backQueued_ = false;
     bool backDown_ = false;
     bool quit_ = false;

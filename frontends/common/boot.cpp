@@ -86,9 +86,7 @@ Boot::~Boot() = default;
 DriverHooks Boot::Hooks(std::function<std::map<std::string, int>()> readSave) {
     DriverHooks hooks;
     hooks.readSaveFile = std::move(readSave);
-    hooks.bannerState = [this] { return banner_->StateName(); };
-    hooks.videoState = [this] { return video_->StateName(); };
-    hooks.adsTakeClick = [this](float, float y) { return AdsTakeClick(*video_, *banner_, y); };
+    hooks.ads = {video_.get(), banner_.get()};
     return hooks;
 }
 

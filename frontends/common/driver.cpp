@@ -102,12 +102,7 @@ std::string Driver::Execute(const std::string& input) {
     if (cmd == "tap-object") return TapObject(rest);
     if (cmd == "taps") return Taps();
     if (cmd == "wait") return Wait(rest);
-    if (cmd == "key") {
-        if (rest != "back") return Error("unknown key: " + rest + " (only back)");
-        engine_.QueueBackKey();
-        RunFrame();
-        return "ok";
-    }
+    if (cmd == "key") return Key(rest);
     if (cmd == "state") return State();
     if (cmd == "prefs") return Prefs();
     if (cmd == "scene") return engine_.Current().Name();
@@ -128,43 +123,85 @@ bool IsTappable(const engine::Engine& engine, const engine::Object& obj) {
     return engine.Reachable(obj);
 }
 
-void Driver::TapAt(const engine::Object& obj) {
-    auto f = engine_.WorldFrame(obj);
-    engine_.QueueTap(f.x + f.w / 2, f.y + f.h / 2);
-    RunFrame();
+namespace {
+
+// Where the driver taps a tap area: its centre.
+struct Point {
+    float x, y;
+};
+
+Point Centre(const engine::Engine& engine, const engine::Object& obj) {
+    const auto f = engine.WorldFrame(obj);
+    return {f.x + f.w / 2, f.y + f.h / 2};
+}
+
+const char* const kVideoTakesTaps = "a video is playing; it takes every tap";
+
+}  // namespace
+
+// As a player's finger: the ads over the game come first, then the game's own covers.
+std::optional<std::string> Driver::WhyNotTappable(const engine::Object& obj,
+                                                  const std::string& name) const {
+    const InputTaker taker = TapTaker(hooks_.ads, Centre(engine_, obj).y);
+    if (taker == InputTaker::Video) return kVideoTakesTaps;
+    if (!IsTappable(engine_, obj)) return name + " is hidden or covered";
+    if (taker == InputTaker::Banner) return name + " lies under the banner";
+    return std::nullopt;
+}
+
+bool Driver::Tappable(const engine::Object& obj) const {
+    return !WhyNotTappable(obj, "");
+}
+
+std::string Driver::TapFirst(const std::vector<const engine::Object*>& areas,
+                             const std::string& name) {
+    std::optional<std::string> why;
+    for (const engine::Object* obj : areas) {
+        auto whyNot = WhyNotTappable(*obj, name);
+        if (!whyNot) {
+            const Point at = Centre(engine_, *obj);
+            DeliverTap(engine_, hooks_.ads, at.x, at.y);
+            RunFrame();
+            return "ok";
+        }
+        if (!why || IsTappable(engine_, *obj)) why = std::move(whyNot);  // a shown one's says more
+    }
+    return Error("not tappable: " + why.value_or(name + " is hidden or covered"));
 }
 
 std::string Driver::Tap(const std::string& rest) {
     if (rest.empty()) return Error("tap needs Type.Operation [arg]");
-    std::string wanted = rest;
-    bool bound = false;
-    for (engine::Object* obj : engine_.Current().InTreeOrder()) {
+    std::vector<const engine::Object*> bound;
+    for (const engine::Object* obj : engine_.Current().InTreeOrder()) {
         const auto& tap = obj->Def().tap;
-        if (!tap || tap->kind != engine::TapDef::Kind::Call || TapName(*obj) != wanted) continue;
-        bound = true;
-        if (Tappable(*obj)) {
-            TapAt(*obj);
-            return "ok";
-        }
+        if (tap && tap->kind == engine::TapDef::Kind::Call && TapName(*obj) == rest)
+            bound.push_back(obj);
     }
-    if (!bound) return Error("not tappable: no tap area is bound to " + wanted);
-    return Error("not tappable: " + wanted + " is hidden or covered");
+    if (bound.empty()) return Error("not tappable: no tap area is bound to " + rest);
+    return TapFirst(bound, rest);
 }
 
 std::string Driver::TapObject(const std::string& rest) {
-    engine::Object* obj = engine_.Current().Find(rest);
+    const engine::Object* obj = engine_.Current().Find(rest);
     if (!obj) return Error("no object " + rest);
     if (!obj->Def().tap) return Error("not tappable: " + rest + " has no tap area");
-    if (!Tappable(*obj)) return Error("not tappable: " + rest + " is hidden or covered");
-    TapAt(*obj);
-    return "ok";
+    return TapFirst({obj}, rest);
 }
 
+// While a video plays the player can tap only the video, so nothing of the game is listed.
 std::string Driver::Taps() {
     json out = json::array();
-    for (engine::Object* obj : engine_.Current().InTreeOrder())
+    for (const engine::Object* obj : engine_.Current().InTreeOrder())
         if (Tappable(*obj)) out.push_back(TapName(*obj));
     return Dump(out);
+}
+
+std::string Driver::Key(const std::string& rest) {
+    if (rest != "back") return Error("unknown key: " + rest + " (only back)");
+    if (DeliverBackKey(engine_, hooks_.ads) == InputTaker::Video)
+        return Error("a video is playing; it takes the back key");
+    RunFrame();
+    return "ok";
 }
 
 std::string Driver::Wait(const std::string& rest) {
@@ -225,13 +262,9 @@ std::string Driver::Click(const std::string& rest) {
         return Error("click needs X Y in reference units");
     const bool onScreen =
         x >= 0 && x < engine::kReferenceWidth && y >= 0 && y < engine::kReferenceHeight;
-    if (onScreen && hooks_.adsTakeClick && hooks_.adsTakeClick(x, y)) {
-        RunFrame();
-        return "ok";
-    }
-    if (!onScreen || !engine_.HitTest(x, y))
+    if (!onScreen || (TapTaker(hooks_.ads, y) == InputTaker::Game && !engine_.HitTest(x, y)))
         return Error("nothing to tap at " + FormatNumber(x) + " " + FormatNumber(y));
-    engine_.QueueTap(x, y);
+    DeliverTap(engine_, hooks_.ads, x, y);
     RunFrame();
     return "ok";
 }
@@ -245,8 +278,9 @@ std::string Driver::Describe() {
 }
 
 std::string Driver::Ads() {
-    json out = {{"banner", hooks_.bannerState ? hooks_.bannerState() : "none"},
-                {"video", hooks_.videoState ? hooks_.videoState() : "idle"}};
+    const auto& ads = hooks_.ads;
+    json out = {{"banner", ads.banner ? ads.banner->StateName() : "none"},
+                {"video", ads.video ? ads.video->StateName() : "idle"}};
     return Dump(out);
 }
 

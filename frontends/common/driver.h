@@ -6,19 +6,19 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/engine.h"
+#include "frontends/common/ads_click.h"
 
 namespace fd::common {
 
 struct DriverHooks {
     // The store as read back from the save file on disk.
     std::function<std::map<std::string, int>()> readSaveFile;
-    // What the simulated networks show now: banner and video state names.
-    std::function<std::string()> bannerState;
-    std::function<std::string()> videoState;
-    // The simulated ads lie over the game: true when they take a click at that reference point.
-    std::function<bool(float x, float y)> adsTakeClick;
+    // The simulated networks over the game: they take the input that lands on them first, as
+    // in the window, and `ads` reports what they show.
+    AdsOverGame ads;
 };
 
 // Driver commands from a stream, one per line: blank lines and lines starting with '#' are
@@ -63,9 +63,14 @@ class Driver {
     std::string FrameOf(const std::string& rest);
     std::string Click(const std::string& rest);
     std::string Ads();
+    std::string Key(const std::string& rest);
+    // Why a player could not tap that tap area now, or nothing when they could.
+    std::optional<std::string> WhyNotTappable(const engine::Object& obj,
+                                              const std::string& name) const;
+    bool Tappable(const engine::Object& obj) const;
+    // Taps the first of these tap areas that a player could tap now, or says why none is.
+    std::string TapFirst(const std::vector<const engine::Object*>& areas, const std::string& name);
     std::string Describe();
-    bool Tappable(const engine::Object& obj) const { return IsTappable(engine_, obj); }
-    void TapAt(const engine::Object& obj);
     void RunFrame() { engine_.Frame(kFrameSeconds); }
 
     engine::Engine& engine_;

@@ -18,6 +18,14 @@ Letterbox FitPortrait(int width, int height) {
     return b;
 }
 
+Letterbox FitPortraitAboveInsets(int width, int height, int topInset, int bottomInset) {
+    const int top = std::clamp(topInset, 0, std::max(height - 1, 0));
+    const int bottom = std::clamp(bottomInset, 0, std::max(height - top - 1, 0));
+    Letterbox b = FitPortrait(width, height - top - bottom);
+    b.y = std::floor(static_cast<float>(height - bottom) - b.h);
+    return b;
+}
+
 std::optional<engine::Point> ToReference(const Letterbox& box, float px, float py) {
     if (px < box.x || py < box.y || px >= box.x + box.w || py >= box.y + box.h) return std::nullopt;
     return engine::Point{(px - box.x) / box.scale, (py - box.y) / box.scale};

@@ -22,6 +22,12 @@ struct Letterbox {
 // The largest 9:16 area that fits an output of width x height pixels, centred.
 Letterbox FitPortrait(int width, int height);
 
+// On a phone: the largest 9:16 area between the screen's top and bottom insets (the notch, the
+// home bar), centred across and resting on the bottom inset. On a screen taller than the game
+// the spare height lies above it, where the notch is, and the banner at the game's bottom sits
+// on the screen's bottom edge.
+Letterbox FitPortraitAboveInsets(int width, int height, int topInset, int bottomInset);
+
 // An output pixel position to reference units; nothing when it lies in a bar.
 std::optional<engine::Point> ToReference(const Letterbox& box, float px, float py);
 

@@ -64,7 +64,7 @@ std::vector<DrawItem> VideoItems(double secondsLeft) {
 
 engine::DrawList GamePicture(const engine::Engine& engine, bool labels) {
     engine::DrawList list = engine::BuildDrawList(engine);
-    if (labels) engine::KeepReachableLabels(engine, list);
+    if (labels) engine::LayOutLabels(engine, list);
     return list;
 }
 
@@ -77,10 +77,6 @@ std::vector<engine::DrawItem> AdsItems(const engine::SimRewardedVideo& video,
         items.insert(items.end(), screen.begin(), screen.end());
     }
     return items;
-}
-
-void DeliverBackKey(engine::Engine& engine, const engine::SimRewardedVideo& video) {
-    if (!video.Playing()) engine.QueueBackKey();
 }
 
 }  // namespace fd::common

@@ -11,7 +11,7 @@
 
 namespace fd::common {
 
-// The game's own picture: its draw list; when `labels` is set, its labels are only those of
+// The game's own picture: its draw list; when `labels` is set, its captions laid out, only those of
 // tap areas that a tap would reach now.
 engine::DrawList GamePicture(const engine::Engine& engine, bool labels);
 
@@ -24,8 +24,5 @@ std::vector<engine::DrawItem> BannerItems(const common::BannerBar& bar);
 // An opaque dark screen over the whole game, as a real video covers it, with a play sign and
 // the seconds left.
 std::vector<engine::DrawItem> VideoItems(double secondsLeft);
-
-// The back key goes to the game unless a video plays.
-void DeliverBackKey(engine::Engine& engine, const engine::SimRewardedVideo& video);
 
 }  // namespace fd::common

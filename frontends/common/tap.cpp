@@ -8,8 +8,7 @@ void TapAtPixel(engine::Engine& engine, engine::SimRewardedVideo& video,
                 const engine::SimBanner& banner, const Letterbox& box, float px, float py) {
     const auto ref = ToReference(box, px, py);
     if (!ref) return;  // in a bar
-    if (AdsTakeClick(video, banner, ref->y)) return;
-    engine.QueueTap(ref->x, ref->y);
+    DeliverTap(engine, {&video, &banner}, ref->x, ref->y);
 }
 
 }  // namespace fd::common

@@ -265,12 +265,12 @@ class WebGame {
         return true;
     }
 
-    void Fit(int width, int height) {
-        box_ = common::FitPortrait(width, height);
+    void Fit(int width, int height, int topInset, int bottomInset) {
+        box_ = common::FitPortraitAboveInsets(width, height, topInset, bottomInset);
         fit_ = {box_.scale, box_.x, box_.y, box_.w, box_.h};
     }
     void Tap(float px, float py) { common::TapAtPixel(engine_, video_, banner_, box_, px, py); }
-    void Back() { common::DeliverBackKey(engine_, video_); }
+    void Back() { common::DeliverBackKey(engine_, {&video_, &banner_}); }
     double GameTime() const { return engine_.Now(); }
 
     // The frame of the tap area that a player could tap now under that name
@@ -297,7 +297,7 @@ class WebGame {
         const engine::DrawList list = common::GamePicture(engine_, true);
         encoder_.Clear();
         encoder_.Add(list.items);
-        encoder_.Add(list.labels);
+        encoder_.Add(list.labelItems);
         encoder_.Add(common::AdsItems(video_, banner_));
     }
 
@@ -371,6 +371,11 @@ EMSCRIPTEN_KEEPALIVE const float* fd_draw_data() {
     return gGame ? gGame->Encoded().Data().data() : nullptr;
 }
 
+// Whether the last frame drew anything other than the one before it.
+EMSCRIPTEN_KEEPALIVE int fd_draw_changed() {
+    return gGame && gGame->Encoded().Changed() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int fd_draw_length() {
     return gGame ? static_cast<int>(gGame->Encoded().Data().size()) : 0;
 }
@@ -384,11 +389,12 @@ EMSCRIPTEN_KEEPALIVE const char* fd_text(int id) {
     return gGame->Encoded().Texts()[static_cast<std::size_t>(id)].c_str();
 }
 
-// The canvas is width x height pixels: where the game area lies in it, as five numbers
-// (pixels per reference unit, left, top, width, height).
-EMSCRIPTEN_KEEPALIVE const float* fd_fit(int width, int height) {
+// The canvas is width x height pixels, of which the screen's safe-area insets take topInset
+// and bottomInset: where the game area lies in it, as five numbers (pixels per reference unit,
+// left, top, width, height).
+EMSCRIPTEN_KEEPALIVE const float* fd_fit(int width, int height, int topInset, int bottomInset) {
     if (!gGame) return nullptr;
-    gGame->Fit(width, height);
+    gGame->Fit(width, height, topInset, bottomInset);
     return gGame->FitData().data();
 }
 

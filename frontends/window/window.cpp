@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +15,10 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "engine/draw/draw_list.h"
 #include "frontends/common/ads_click.h"
@@ -45,9 +51,65 @@ Size ParseSize(const std::string& text) {
     return s;
 }
 
-// The game's own picture: its draw list, and its labels when they are on.
-std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool labels) {
-    const engine::DrawList list = common::GamePicture(engine, labels);
+// Words broken into lines of at most `width` characters (bytes of UTF-8 kept whole).
+std::vector<std::string> WrapWords(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string line;
+    for (std::string word; words >> word;) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The focus ring, drawn twice (dark and bright) so that it shows on any picture, and the
+// caption: the screen's words and the focused control in a band at the top.
+void AddKeyboardView(const KeyboardView& keys, engine::DrawList& list) {
+    if (!keys.play) return;
+    using Item = engine::DrawItem;
+    if (keys.ring)
+        if (const auto f = keys.play->FocusFrame()) {
+            for (const auto& [grow, color, width] :
+                 {std::tuple{10.f, engine::Color{20, 20, 20, 255}, 14.f},
+                  std::tuple{4.f, engine::Color{255, 214, 10, 255}, 8.f}}) {
+                Item ring;
+                ring.kind = Item::Kind::RectOutline;
+                ring.x = f->x - grow, ring.y = f->y - grow;
+                ring.w = f->w + 2 * grow, ring.h = f->h + 2 * grow;
+                ring.r = 12, ring.color = color, ring.width = width;
+                list.items.push_back(ring);
+            }
+        }
+    if (!keys.caption) return;
+    auto lines = WrapWords(keys.play->Screen().text, 46);
+    if (const auto* c = keys.play->Focused()) lines.push_back("> " + c->name);
+    constexpr float kLine = 46, kTop = 24, kSize = 34;
+    Item band;
+    band.kind = Item::Kind::Rect;
+    band.x = 0, band.y = 0, band.w = engine::kReferenceWidth;
+    band.h = kTop * 2 + kLine * static_cast<float>(lines.size());
+    band.color = engine::Color{0, 0, 0, 215};
+    list.items.push_back(band);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Item text;
+        text.kind = Item::Kind::Text;
+        text.x = 36, text.y = kTop + kLine * (static_cast<float>(i) + 0.5f);
+        text.text = lines[i], text.size = kSize, text.align = -1;
+        text.color = engine::Color{255, 255, 255, 255};
+        list.items.push_back(text);
+    }
+}
+
+// The game's own picture: its draw list, its labels when they are on, the keyboard's marks.
+std::size_t PaintGame(Painter& painter, const engine::Engine& engine, bool labels,
+                      const KeyboardView& keys = {}) {
+    engine::DrawList list = common::GamePicture(engine, labels);
+    AddKeyboardView(keys, list);
     painter.Clear();
     painter.Paint(list, labels);
     return list.items.size();
@@ -61,6 +123,154 @@ void StepGame(const WindowSetup& s, double dt,
         if (e.sound && play) play(*e.sound);
 }
 
+// A program found on PATH, or empty.
+std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (dir.empty()) continue;
+        const std::string file = dir + "/" + name;
+        if (::access(file.c_str(), X_OK) == 0) return file;
+    }
+    return "";
+}
+
+// Speaks through the desktop's speech service when it has one (speech-dispatcher's spd-say),
+// the words as one argument of the program, never through a shell. A new utterance cuts the
+// one still being spoken short.
+class Speaker {
+  public:
+    Speaker() : program_(FindOnPath("spd-say")) {}
+    ~Speaker() {
+        for (pid_t pid : running_) ::waitpid(pid, nullptr, 0);
+    }
+    Speaker(const Speaker&) = delete;
+    Speaker& operator=(const Speaker&) = delete;
+
+    void Say(const std::string& words) {
+        std::cout << "speech: " << words << "\n" << std::flush;
+        Reap();
+        if (program_.empty() || words.empty()) return;
+        if (!running_.empty()) Spawn({"--cancel"});
+        Spawn({"--", words});
+    }
+
+  private:
+    void Spawn(std::vector<std::string> args) {
+        args.insert(args.begin(), "spd-say");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, program_.c_str(), nullptr, nullptr, argv.data(), environ) == 0)
+            running_.push_back(pid);
+    }
+    void Reap() {
+        std::erase_if(running_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+    }
+
+    std::string program_;
+    std::vector<pid_t> running_;
+};
+
+// What a key does in the window.
+enum class KeyAction { Next, Previous, Press, Back, Caption, Labels };
+
+std::optional<KeyAction> ActionOf(SDL_Keycode key, Uint16 mod) {
+    switch (key) {
+        case SDLK_TAB:
+            return (mod & KMOD_SHIFT) ? KeyAction::Previous : KeyAction::Next;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            return KeyAction::Press;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+        case SDLK_BACKSPACE:
+            return KeyAction::Back;
+        case SDLK_F1:
+            return KeyAction::Labels;
+        case SDLK_F2:
+            return KeyAction::Caption;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The keyboard's side of the window: the focus, the ring and caption, and what is spoken. The
+// window's keys and a script's `press` lines both come here.
+class Keys {
+  public:
+    Keys(const WindowSetup& s, bool speaking) : s_(s), play_(s.engine), speaking_(speaking) {}
+
+    // Taps the focused control as a click there would (the ads over the game take it first).
+    void Act(KeyAction action, const std::function<void()>& back) {
+        switch (action) {
+            case KeyAction::Next:
+            case KeyAction::Previous:
+            case KeyAction::Press: {
+                if (!used_) {
+                    // The first key of keyboard play tells where the player is.
+                    used_ = speaking_ = true;
+                    Speak(play_.Screen().text);
+                }
+                using K = common::KeyboardPlay::Input;
+                const K key = action == KeyAction::Next       ? K::Next
+                              : action == KeyAction::Previous ? K::Previous
+                                                              : K::Press;
+                if (const auto at = play_.Key(key))
+                    common::DeliverTap(s_.engine, s_.hooks.ads, at->x, at->y);
+                break;
+            }
+            case KeyAction::Back:
+                back();
+                break;
+            case KeyAction::Caption:
+                caption_ = !caption_;
+                break;
+            case KeyAction::Labels:
+                break;
+        }
+        Speak(play_.TakeSpeech());
+    }
+    // After every frame.
+    void Update() {
+        play_.Update();
+        const std::string words = play_.TakeSpeech();
+        if (speaking_) Speak(words);
+    }
+    KeyboardView View() const { return {&play_, used_, caption_}; }
+    void Quiet() { quiet_ = true; }
+
+  private:
+    void Speak(const std::string& words) {
+        if (!words.empty() && !quiet_) speaker_.Say(words);
+    }
+
+    const WindowSetup& s_;
+    common::KeyboardPlay play_;
+    Speaker speaker_;
+    bool speaking_;
+    bool used_ = false;
+    bool caption_ = false;
+    bool quiet_ = false;
+};
+
+// A script's "press KEY" ("press Tab", "press Shift+Tab", "press Return"): the key as the
+// window takes it. An answer line, as the driver's commands have.
+std::string PressScriptKey(const std::string& name, Keys& keys, const WindowSetup& s) {
+    std::string key = name;
+    Uint16 mod = 0;
+    if (key.rfind("Shift+", 0) == 0) {
+        mod = KMOD_LSHIFT;
+        key = key.substr(6);
+    }
+    const auto action = ActionOf(SDL_GetKeyFromName(key.c_str()), mod);
+    if (!action) return "error: no key of the game: " + name;
+    keys.Act(*action, [&s] { common::DeliverBackKey(s.engine, s.hooks.ads); });
+    return "ok";
+}
+
 int RunScreenshot(const WindowSetup& s) {
     const Size size = ParseSize(s.size);
     Offscreen off(size.w, size.h);
@@ -69,6 +279,9 @@ int RunScreenshot(const WindowSetup& s) {
         return 1;
     }
     common::Driver driver(s.engine, s.hooks);
+    Keys keys(s, false);
+    keys.Quiet();  // standard output carries the script's answers
+    keys.Update();
     if (!s.script.empty()) {
         std::ifstream in(s.script);
         if (!in) {
@@ -79,7 +292,10 @@ int RunScreenshot(const WindowSetup& s) {
         while (!driver.Finished()) {
             const auto cmd = commands.Next();
             if (!cmd) break;
-            const std::string answer = driver.Execute(*cmd);
+            const bool press = cmd->rfind("press ", 0) == 0;
+            const std::string answer =
+                press ? PressScriptKey(cmd->substr(6), keys, s) : driver.Execute(*cmd);
+            keys.Update();
             std::cout << answer << "\n";
             if (answer.rfind("error:", 0) == 0)
                 std::cerr << "fourdoors: " << s.script << ":" << commands.LineNumber() << ": "
@@ -90,7 +306,8 @@ int RunScreenshot(const WindowSetup& s) {
     const auto frames = static_cast<long>(std::llround(s.after / common::Driver::kFrameSeconds));
     for (long i = 0; i < frames && !s.engine.HasQuit(); ++i)
         StepGame(s, common::Driver::kFrameSeconds, nullptr);
-    DrawFrame(off.Paint(), s, true);
+    keys.Update();
+    DrawFrame(off.Paint(), s, true, keys.View());
     SDL_RenderFlush(off.Renderer());
     if (IMG_SavePNG(off.Surface(), s.screenshot.c_str()) != 0) {
         std::cerr << "fourdoors: cannot write " << s.screenshot << ": " << IMG_GetError() << "\n";
@@ -161,7 +378,7 @@ Size FitScreen(Size want) {
 
 class Window {
   public:
-    explicit Window(const WindowSetup& s) : s_(s) {}
+    explicit Window(const WindowSetup& s) : s_(s), keys_(s, s.speak) {}
     ~Window() {
         audio_.Close();
         painter_.reset();
@@ -209,6 +426,7 @@ class Window {
             last = start;
             StepGame(s_, dt, [this](const engine::SoundDef& sound) { audio_.Play(sound); });
             if (s_.engine.HasQuit()) break;
+            keys_.Update();
             Draw();
             Pace(start, ticks);
         }
@@ -223,13 +441,16 @@ class Window {
                 case SDL_QUIT:
                     running_ = false;
                     break;
-                case SDL_KEYDOWN:
-                    if (e.key.repeat) break;
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                        Back();
-                    else if (e.key.keysym.sym == SDLK_F1)
-                        labels_ = !labels_;
+                case SDL_KEYDOWN: {
+                    const auto action = ActionOf(e.key.keysym.sym, e.key.keysym.mod);
+                    // Held keys repeat the focus moves, nothing else.
+                    if (!action || (e.key.repeat && action != KeyAction::Next &&
+                                    action != KeyAction::Previous))
+                        break;
+                    if (*action == KeyAction::Labels) labels_ = !labels_;
+                    keys_.Act(*action, [this] { Back(); });
                     break;
+                }
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                         Tap(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
@@ -257,13 +478,13 @@ class Window {
                            wy * static_cast<float>(ph) / static_cast<float>(wh));
     }
 
-    void Back() { common::DeliverBackKey(s_.engine, s_.video); }
+    void Back() { common::DeliverBackKey(s_.engine, s_.hooks.ads); }
 
     void Draw() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer_, &pw, &ph);
         painter_->SetLetterbox(common::FitPortrait(pw, ph));
-        DrawFrame(*painter_, s_, labels_);
+        DrawFrame(*painter_, s_, labels_, keys_.View());
         SDL_RenderPresent(renderer_);
     }
 
@@ -283,6 +504,7 @@ class Window {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
     Audio audio_;
+    Keys keys_;
     bool running_ = true;
     bool labels_ = true;
     bool vsync_ = false;
@@ -291,8 +513,8 @@ class Window {
 
 }  // namespace
 
-void DrawFrame(Painter& painter, const WindowSetup& s, bool labels) {
-    PaintGame(painter, s.engine, labels);
+void DrawFrame(Painter& painter, const WindowSetup& s, bool labels, KeyboardView keys) {
+    PaintGame(painter, s.engine, labels, keys);
     if (const auto bar = common::BannerOnScreen(s.banner))
         painter.PaintBanner(bar->w, bar->h, bar->top);
     if (s.video.Playing()) painter.PaintVideo(s.video.SecondsLeft());

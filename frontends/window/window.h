@@ -9,6 +9,7 @@
 #include "engine/ads/sim_ads.h"
 #include "engine/runtime/engine.h"
 #include "frontends/common/driver.h"
+#include "frontends/common/keyboard_play.h"
 
 namespace fd::window {
 
@@ -22,13 +23,22 @@ struct WindowSetup {
     std::string script;      // driver commands run before those seconds
     std::string size;        // "WxH" of the window or the picture; empty for 540x960
     int benchFrames;         // when > 0: time this many frames of drawing and exit
+    bool speak = false;      // speak the screen from the start, not only once keys are used
 };
 
 class Painter;
 
+// What the keyboard adds to the picture: a ring round the focused control, and a caption of
+// the screen's words.
+struct KeyboardView {
+    const common::KeyboardPlay* play = nullptr;
+    bool ring = false;
+    bool caption = false;
+};
+
 // Paints one frame as the window shows it: the game, its tap labels when `labels` is set, the
-// simulated ads over them.
-void DrawFrame(Painter& painter, const WindowSetup& setup, bool labels);
+// keyboard's ring and caption, the simulated ads over them.
+void DrawFrame(Painter& painter, const WindowSetup& setup, bool labels, KeyboardView keys = {});
 
 // The window's frames drawn off screen into a picture of `setup.size`, as the window's loop
 // runs them (the game's step, its sounds taken, the picture painted), for tests of long plays.

@@ -7,18 +7,6 @@ namespace fd::game {
 
 namespace {
 
-// The order in which held items go back into their slots: with two items of one slot held,
-// the later one is the one shown.
-const std::array<const int*, 14>& RestoreOrder() {
-    using I = ItemState;
-    static const std::array<const int*, 14> order{
-        &I::PotachiToru, &I::KyubanToru,   &I::KyubanToYaToHimoToru, &I::FrisbeeToru,
-        &I::KeyToru,     &I::YaToHimoToru, &I::PaperToru01,          &I::PaperToru02,
-        &I::JyabaraToru, &I::ButtonToru,   &I::MikanFrisbeeToru,     &I::MikanToru,
-        &I::RenzToru,    &I::GakufuToru};
-    return order;
-}
-
 // A clip that ends a milestone can be cut off by the end of the game (the quit panel above its
 // cover, the system, a closed tab): the handler that started it has stored its part, the clip's
 // event never stores the rest. Each rule here recognises such a save by a pair of stored values
@@ -39,9 +27,8 @@ void LoadScript::Start() {
     // Values are taken as stored, without any check.
     for (const auto& k : SaveKeys()) *k.field = Prefs().GetInt(k.key);
     CompleteCutOffMilestones(Prefs());
-    for (const int* state : RestoreOrder()) {
-        if (*state != 1) continue;
-        const ItemInfo& item = ItemOf(*state);
+    for (const ItemInfo& item : ItemsInRestoreOrder()) {
+        if (*item.state != 1) continue;
         if (UiRect* strip = SlotStrip(item.slot))
             strip->SetLocalPosition(kPlainColumn, item.Y(), 0);
     }

@@ -1,58 +1,33 @@
 #include "game/state/save_keys.h"
 
-#include "game/state/shared_state.h"
+#include <algorithm>
+#include <stdexcept>
 
 namespace fd::game {
 
 namespace {
-using I = ItemState;
+
+#define FD_DESCRIBE_STATE(Type, FIELDS, CONSTANTS) Type##State::Describe(keys, items);
+
+std::vector<SaveKey> CollectKeys() {
+    std::vector<SaveKey> keys;
+    std::vector<ItemInfo> items;
+    FD_STATE_TYPES(FD_DESCRIBE_STATE)
+    std::sort(keys.begin(), keys.end(),
+              [](const SaveKey& a, const SaveKey& b) { return a.read < b.read; });
+    // The places must be 1..N, each once: a table line with a wrong place fails at once.
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i].read != static_cast<int>(i) + 1)
+            throw std::logic_error(std::string("state table: ") + keys[i].key + " has read place " +
+                                   std::to_string(keys[i].read) + ", expected " +
+                                   std::to_string(i + 1));
+    return keys;
 }
 
-const std::array<SaveKey, 42>& SaveKeys() {
-    static const std::array<SaveKey, 42> keys{{
-        {"RedYukaAnaOwaruSave", &I::RedYukaAnaOwaru},
-        {"NobuSawaruHintmitaSave", &I::NobuSawaruHintmita},
-        {"KeySasitaSave", &I::KeySasita},
-        {"SofarHintMitaSave", &I::SofarHintMita},
-        {"BlueKaitenOwaruSave", &I::BlueKaitenOwaru},
-        {"BlueSoutiOwaruSave", &I::BlueSoutiOwaru},
-        {"BlueSidePanelOwaruSave", &I::BlueSidePanelOwaru},
-        {"FrisbeeNunberSave", &BlueState::FrisbeeNunber},
-        {"RedYukaHintMitaSave", &I::RedYukaHintMita},
-        {"YellowLockOwaruSave", &I::YellowLockOwaru},
-        {"PanelHintMitaWhitBordSave", &I::PanelHintMitaWhitBord},
-        {"PanelHintMitaKakeraSave", &I::PanelHintMitaKakera},
-        {"MikanFrisbeeDetaSave", &I::MikanFrisbeeDeta},
-        {"FrisbeeDetaSave", &I::FrisbeeDeta},
-        {"RightSoutiOwaruSave", &I::RightSoutiOwaru},
-        {"ReverOwaruGreenLightOnSave", &I::ReverOwaruGreenLightOn},
-        {"RenzHintMitaSave", &I::RenzHintMita},
-        {"ButtonTuketaSave", &I::ButtonTuketa},
-        {"JyabaraOwaruSave", &I::JyabaraOwaru},
-        {"LightOnDaiPanelOwaruSave", &I::LightOnDaiPanelOwaru},
-        {"YellowMawaruSave", &I::YellowMawaru},
-        {"MikanNagetaSave", &I::MikanNageta},
-        {"HasiraDeruSave", &I::HasiraDeru},
-        {"StarHintMitaSave", &I::StarHintMita},
-        {"HasiraOwaruSave", &I::HasiraOwaru},
-        {"MikanFrisbeeHintMitaSave", &I::MikanFrisbeeHintMita},
-        {"KageHintoMitaSave", &I::KageHintoMita},
-        {"MikanToruSave", &I::MikanToru},
-        {"FrisbeeToruSave", &I::FrisbeeToru},
-        {"KyubanToruSave", &I::KyubanToru},
-        {"PotachiToruSave", &I::PotachiToru},
-        {"PaperToru01Save", &I::PaperToru01},
-        {"YaToHimoToruSave", &I::YaToHimoToru},
-        {"MikanFrisbeeToruSave", &I::MikanFrisbeeToru},
-        {"RenzToruSave", &I::RenzToru},
-        {"KeyToruSave", &I::KeyToru},
-        {"ButtonToruSave", &I::ButtonToru},
-        {"GakufuToruSave", &I::GakufuToru},
-        {"JyabaraToruSave", &I::JyabaraToru},
-        {"KyubanToYaToHimoToruSave", &I::KyubanToYaToHimoToru},
-        {"PaperToru02Save", &I::PaperToru02},
-        {"HintMitaNoSave", &MenuState::HintMitaNo},
-    }};
+}  // namespace
+
+const std::vector<SaveKey>& SaveKeys() {
+    static const std::vector<SaveKey> keys = CollectKeys();
     return keys;
 }
 
@@ -68,8 +43,9 @@ Milestone& Milestone::Set(int& field, int value) {
 }
 
 Milestone& Milestone::Store(const int& field) {
-    std::string key = KeyOf(field);
-    if (!key.empty()) prefs_.SetInt(key, field);
+    const std::string key = KeyOf(field);
+    if (key.empty()) throw std::logic_error("a milestone stores a field that is not stored");
+    prefs_.SetInt(key, field);
     return *this;
 }
 

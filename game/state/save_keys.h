@@ -1,26 +1,25 @@
 // The 42 stored fields and their keys, in the order the main scene reads them back, and the
 // one way a milestone is written: assign, store under the field's key, flush once at the end.
+// The keys are made from the state tables in shared_state.h.
 #pragma once
 
-#include <array>
 #include <string>
+#include <vector>
 
+#include "game/state/shared_state.h"
 #include "platform/services.h"
 
 namespace fd::game {
 
-struct SaveKey {
-    const char* key;
-    int* field;
-};
-
-const std::array<SaveKey, 42>& SaveKeys();
+// Every stored field, in the order of their places in the restore's reading.
+const std::vector<SaveKey>& SaveKeys();
 
 // The key of a stored field ("<FieldName>Save"); empty for a field that is not stored.
 std::string KeyOf(const int& field);
 
 // A handler's writes of stored fields:
 //   Milestone(Prefs()).Set(ItemState::KeySasita, 1).Set(ItemState::KeyToru, 4).Flush();
+// Storing a field that has no key is a mistake in the game's code: it throws std::logic_error.
 class Milestone {
   public:
     explicit Milestone(Preferences& prefs) : prefs_(prefs) {}

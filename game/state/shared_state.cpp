@@ -2,141 +2,74 @@
 
 namespace fd::game {
 
-std::vector<SharedField> KaitenState::Shared() {
-    return {SharedOf("Basho", &Basho), SharedOf("KaitenString", &KaitenString),
-            SharedOf("KaitenStringAnswer", &KaitenStringAnswer)};
+namespace {
+
+// How the driver shows each kind of field.
+SharedValue Shown(int v) {
+    return v;
+}
+SharedValue Shown(bool v) {
+    return v;
+}
+SharedValue Shown(const std::string& v) {
+    return v;
+}
+SharedValue Shown(const char* v) {
+    return std::string(v);
+}
+template <std::size_t N>
+SharedValue Shown(const std::array<int, N>& v) {
+    return std::vector<int>(v.begin(), v.end());
+}
+// The listeners by their number; the banner view as "banner" while there is one.
+SharedValue Shown(const DebugListeners& v) {
+    return static_cast<int>(v.size());
+}
+SharedValue Shown(const std::unique_ptr<BannerView>& v) {
+    return v ? SharedValue(std::string("banner")) : SharedValue();
 }
 
-std::vector<SharedField> RedState::Shared() {
-    return {SharedOf("RedBasho", &RedBasho),
-            SharedOf("PotachiDeta", &PotachiDeta),
-            SharedOf("JabaraDeta", &JabaraDeta),
-            SharedOf("JyabaraNum", &JyabaraNum),
-            SharedOf("JyabaraLongNum", &JyabaraLongNum),
-            SharedOf("UDSquareString", &UDSquareString),
-            SharedOf("UDSquareStringAnser", &UDSquareStringAnser)};
+template <Role R, class T>
+void ResetIfTransient(T& field, T start) {
+    if constexpr (R.nonSave) field = std::move(start);
 }
 
-std::vector<SharedField> BlueState::Shared() {
-    return {SharedOf("BlueBasho", &BlueBasho),
-            SharedOf("SoutiTopNunber", &SoutiTopNunber),
-            SharedOf("SoutiTopX", &SoutiTopX),
-            SharedOf("SideNunber", &SideNunber),
-            SharedOf("SideX", &SideX),
-            SharedOf("FrisbeeNunber", &FrisbeeNunber),
-            SharedOf("SoutiTopNunberAnswer", &SoutiTopNunberAnswer),
-            SharedOf("SideNunberAnswer", &SideNunberAnswer)};
+template <Role R, class T>
+void DescribeField(const char* key, T& field, std::vector<SaveKey>& keys,
+                   std::vector<ItemInfo>& items) {
+    if constexpr (R.read != 0) {
+        static_assert(std::is_same_v<T, int>, "only integers are stored");
+        keys.push_back({key, &field, R.read});
+    }
+    if constexpr (R.slot != 0) items.push_back({&field, R.slot, R.row, R.restore});
 }
 
-std::vector<SharedField> YellowState::Shared() {
-    return {SharedOf("YellowBasho", &YellowBasho),
-            SharedOf("RightButtonNunber", &RightButtonNunber),
-            SharedOf("RightButtonX", &RightButtonX),
-            SharedOf("NobuString", &NobuString),
-            SharedOf("NobuStringAnswer", &NobuStringAnswer),
-            SharedOf("RightButtonNunberAnswer", &RightButtonNunberAnswer)};
-}
+}  // namespace
 
-std::vector<SharedField> GreenState::Shared() {
-    return {SharedOf("GreenBasho", &GreenBasho),
-            SharedOf("DaiNunber01", &DaiNunber01),
-            SharedOf("DaiNunber02", &DaiNunber02),
-            SharedOf("DaiNunber03", &DaiNunber03),
-            SharedOf("JyabaraABC", &JyabaraABC),
-            SharedOf("JyabaraNunber", &JyabaraNunber),
-            SharedOf("HasiraNun", &HasiraNun),
-            SharedOf("HasiraX", &HasiraX),
-            SharedOf("PanelNunber", &PanelNunber),
-            SharedOf("PanelX", &PanelX),
-            SharedOf("JyabaraString", &JyabaraString),
-            SharedOf("ButtonJyabaraString", &ButtonJyabaraString),
-            SharedOf("HasiraUraString", &HasiraUraString),
-            SharedOf("JyabaraStringAnswer", &JyabaraStringAnswer),
-            SharedOf("HasiraUraStringAnswer", &HasiraUraStringAnswer),
-            SharedOf("HasiraNunAnswer", &HasiraNunAnswer),
-            SharedOf("PanelNunberAnswer", &PanelNunberAnswer)};
-}
+#define FD_SHOW_FIELD(type, name, start, role) {#name, [] { return Shown(values.name); }},
+#define FD_SHOW_CONSTANT(type, name, ...) {#name, [] { return Shown(name); }},
+#define FD_RESET_IF_TRANSIENT(type, name, start, role) \
+    ResetIfTransient<role, type>(values.name, start);
+#define FD_DESCRIBE(type, name, start, role) \
+    DescribeField<role>(#name "Save", values.name, keys, items);
+#define FD_DEFINE_STATE(Type, FIELDS, CONSTANTS)                                \
+    std::vector<SharedField> Type##State::Shared() {                            \
+        return {FIELDS(FD_SHOW_FIELD) CONSTANTS(FD_SHOW_CONSTANT)};             \
+    }                                                                           \
+    void Type##State::ResetTransient() {                                        \
+        FIELDS(FD_RESET_IF_TRANSIENT)                                           \
+    }                                                                           \
+    void Type##State::Describe([[maybe_unused]] std::vector<SaveKey>& keys,     \
+                               [[maybe_unused]] std::vector<ItemInfo>& items) { \
+        FIELDS(FD_DESCRIBE)                                                     \
+    }
 
-std::vector<SharedField> ItemState::Shared() {
-    return {SharedOf("PotachiToru", &PotachiToru),
-            SharedOf("KyubanToru", &KyubanToru),
-            SharedOf("KyubanToYaToHimoToru", &KyubanToYaToHimoToru),
-            SharedOf("FrisbeeToru", &FrisbeeToru),
-            SharedOf("KeyToru", &KeyToru),
-            SharedOf("YaToHimoToru", &YaToHimoToru),
-            SharedOf("PaperToru01", &PaperToru01),
-            SharedOf("PaperToru02", &PaperToru02),
-            SharedOf("JyabaraToru", &JyabaraToru),
-            SharedOf("ButtonToru", &ButtonToru),
-            SharedOf("MikanFrisbeeToru", &MikanFrisbeeToru),
-            SharedOf("GakufuToru", &GakufuToru),
-            SharedOf("MikanToru", &MikanToru),
-            SharedOf("RenzToru", &RenzToru),
-            SharedOf("KeySasita", &KeySasita),
-            SharedOf("RedYukaAnaOwaru", &RedYukaAnaOwaru),
-            SharedOf("NobuSawaruHintmita", &NobuSawaruHintmita),
-            SharedOf("BlueKaitenOwaru", &BlueKaitenOwaru),
-            SharedOf("BlueSoutiOwaru", &BlueSoutiOwaru),
-            SharedOf("BlueSidePanelOwaru", &BlueSidePanelOwaru),
-            SharedOf("SofarHintMita", &SofarHintMita),
-            SharedOf("YellowLockOwaru", &YellowLockOwaru),
-            SharedOf("ReverOwaruGreenLightOn", &ReverOwaruGreenLightOn),
-            SharedOf("FrisbeeDeta", &FrisbeeDeta),
-            SharedOf("MikanFrisbeeDeta", &MikanFrisbeeDeta),
-            SharedOf("ButtonTuketa", &ButtonTuketa),
-            SharedOf("RightSoutiOwaru", &RightSoutiOwaru),
-            SharedOf("PanelHintMitaWhitBord", &PanelHintMitaWhitBord),
-            SharedOf("RenzHintMita", &RenzHintMita),
-            SharedOf("RedYukaHintMita", &RedYukaHintMita),
-            SharedOf("MikanNageta", &MikanNageta),
-            SharedOf("JyabaraOwaru", &JyabaraOwaru),
-            SharedOf("StarHintMita", &StarHintMita),
-            SharedOf("LightOnDaiPanelOwaru", &LightOnDaiPanelOwaru),
-            SharedOf("HasiraDeru", &HasiraDeru),
-            SharedOf("YellowMawaru", &YellowMawaru),
-            SharedOf("HasiraOwaru", &HasiraOwaru),
-            SharedOf("KageHintoMita", &KageHintoMita),
-            SharedOf("MikanFrisbeeHintMita", &MikanFrisbeeHintMita),
-            SharedOf("PanelHintMitaKakera", &PanelHintMitaKakera),
-            SharedOf("FrisbeeNunberBig", &FrisbeeNunberBig),
-            SharedOf("FrisbeeNunberMiddle", &FrisbeeNunberMiddle),
-            SharedOf("FrisbeeNunberSmall", &FrisbeeNunberSmall),
-            SharedOf("FrisbeeXBig", &FrisbeeXBig),
-            SharedOf("FrisbeeXMiddle", &FrisbeeXMiddle),
-            SharedOf("FrisbeeXSmall", &FrisbeeXSmall),
-            SharedOf("PotachiEatNumber", &PotachiEatNumber),
-            SharedOf("UraOmote", &UraOmote)};
-}
+FD_STATE_TYPES(FD_DEFINE_STATE)
 
-std::vector<SharedField> MenuState::Shared() {
-    return {SharedOf("MenuNo", &MenuNo), SharedOf("HintMitaNo", &HintMitaNo),
-            SharedOf("REWARDEDVIDEO_PLACEMENT_ID", &REWARDEDVIDEO_PLACEMENT_ID)};
-}
-
-std::vector<SharedField> PromoAdsState::Shared() {
-    static const std::string placement = REWARDED_VIDEO_PLACEMENT;
-    return {SharedOf("PromoAdrequNo", &PromoAdrequNo),
-            SharedOf("loadSita", &loadSita),
-            {"OnDebugLog", [] { return SharedValue(static_cast<int>(OnDebugLog.size())); }},
-            SharedOf("REWARDED_VIDEO_PLACEMENT", &placement)};
-}
-
-std::vector<SharedField> BannerAdState::Shared() {
-    return {{"_bannerView",
-             [] { return _bannerView ? SharedValue(std::string("banner")) : SharedValue(); }},
-            SharedOf("requNo", &requNo)};
-}
+#define FD_RESET_STATE(Type, FIELDS, CONSTANTS) Type##State::values = {};
 
 void ResetAllSharedState() {
-    KaitenState::values = {};
-    RedState::values = {};
-    BlueState::values = {};
-    YellowState::values = {};
-    GreenState::values = {};
-    ItemState::values = {};
-    MenuState::values = {};
-    PromoAdsState::values = {};
-    BannerAdState::values = {};
+    FD_STATE_TYPES(FD_RESET_STATE)
 }
 
 }  // namespace fd::game

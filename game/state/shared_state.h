@@ -1,9 +1,10 @@
-// Every shared field of the game, one copy per component type for the whole run.
-//
-// Each type's fields live in a `Values` struct whose member initialisers are the start values;
-// the component type reaches them through static references of the same names, so that
-// `ItemScript::PotachiToru` reads as the rules say. Resetting a type is one assignment of a
-// fresh `Values` (arrays are zeroed in place, never replaced).
+// Every shared field of the game, one copy per component type for the whole run, described
+// once in the tables below: one line per field with its type, name, start value and role. From
+// these lines come the value members, the static references through which the component types
+// read them (`ItemScript::PotachiToru` reads as the rules say), the driver's view of them
+// (`Shared()`), the save keys and the order in which the main scene reads them back, the
+// reset of `NonSave`, the item list and the order in which held items go back into their slots.
+// Adding a field is adding its line.
 #pragma once
 
 #include <array>
@@ -18,274 +19,215 @@
 
 namespace fd::game {
 
-struct KaitenValues {
-    int Basho = 1;
-    std::string KaitenString;
+// What the game does with a shared field besides keeping it for the run.
+struct Role {
+    bool nonSave = false;  // NonSave gives it its start value again
+    int read = 0;          // stored under "<Name>Save"; its place (1..42) in the restore's reading
+    int slot = 0;          // an item state (1..5): the slot its item goes into,
+    int row = 0;           // its row on the slot strips,
+    int restore = 0;       // and its place (1..14) when held items go back into their slots
 };
 
-struct KaitenState {
-    using Values = KaitenValues;
-    static inline Values values;
-    static inline int& Basho = values.Basho;
-    static inline std::string& KaitenString = values.KaitenString;
-    static inline const std::string KaitenStringAnswer = "RGBRY";
-    static std::vector<SharedField> Shared();
-};
+// Lives for the run; NonSave resets it.
+inline constexpr Role kTransient{.nonSave = true};
+// Lives for the run; NonSave leaves it alone.
+inline constexpr Role kKept{};
+// Stored; read back `read`th by the main scene.
+constexpr Role Stored(int read) {
+    return {.read = read};
+}
+// A stored item state, with where its item shows and when it is put back.
+constexpr Role Item(int read, int slot, int row, int restore) {
+    return {.read = read, .slot = slot, .row = row, .restore = restore};
+}
 
-struct RedValues {
-    int RedBasho = 0;
-    int PotachiDeta = 0;
-    int JabaraDeta = 0;
-    int JyabaraNum = 0;
-    int JyabaraLongNum = 0;
-    std::string UDSquareString;
-};
-
-struct RedState {
-    using Values = RedValues;
-    static inline Values values;
-    static inline int& RedBasho = values.RedBasho;
-    static inline int& PotachiDeta = values.PotachiDeta;
-    static inline int& JabaraDeta = values.JabaraDeta;
-    static inline int& JyabaraNum = values.JyabaraNum;
-    static inline int& JyabaraLongNum = values.JyabaraLongNum;
-    static inline std::string& UDSquareString = values.UDSquareString;
-    static inline const std::string UDSquareStringAnser = "SDUDDUSSUD";
-    static std::vector<SharedField> Shared();
-};
-
-struct BlueValues {
-    int BlueBasho = 0;
-    std::array<int, 4> SoutiTopNunber{};
-    std::array<int, 4> SoutiTopX{};
-    std::array<int, 4> SideNunber{};
-    std::array<int, 4> SideX{};
-    int FrisbeeNunber = 0;  // stored
-};
-
-struct BlueState {
-    using Values = BlueValues;
-    static inline Values values;
-    static inline int& BlueBasho = values.BlueBasho;
-    static inline std::array<int, 4>& SoutiTopNunber = values.SoutiTopNunber;
-    static inline std::array<int, 4>& SoutiTopX = values.SoutiTopX;
-    static inline std::array<int, 4>& SideNunber = values.SideNunber;
-    static inline std::array<int, 4>& SideX = values.SideX;
-    static inline int& FrisbeeNunber = values.FrisbeeNunber;
-    static inline const std::array<int, 4> SoutiTopNunberAnswer{0, 3, 4, 1};
-    static inline const std::array<int, 4> SideNunberAnswer{7, 2, 6, 0};
-    static std::vector<SharedField> Shared();
-};
-
-struct YellowValues {
-    int YellowBasho = 0;
-    std::array<int, 3> RightButtonNunber{};
-    std::array<int, 3> RightButtonX{};
-    std::string NobuString;
-};
-
-struct YellowState {
-    using Values = YellowValues;
-    static inline Values values;
-    static inline int& YellowBasho = values.YellowBasho;
-    static inline std::array<int, 3>& RightButtonNunber = values.RightButtonNunber;
-    static inline std::array<int, 3>& RightButtonX = values.RightButtonX;
-    static inline std::string& NobuString = values.NobuString;
-    static inline const std::string NobuStringAnswer = "RRLRRRL";
-    static inline const std::array<int, 3> RightButtonNunberAnswer{1, 6, 5};
-    static std::vector<SharedField> Shared();
-};
-
-struct GreenValues {
-    int GreenBasho = 0;
-    int DaiNunber01 = 0;
-    int DaiNunber02 = 0;
-    int DaiNunber03 = 0;
-    int JyabaraABC = 0;
-    int JyabaraNunber = 0;
-    std::array<int, 8> HasiraNun{};
-    std::array<int, 8> HasiraX{};
-    std::array<int, 5> PanelNunber{};
-    std::array<int, 5> PanelX{};
-    std::string JyabaraString;
-    std::string ButtonJyabaraString;
-    std::string HasiraUraString;
-};
-
-struct GreenState {
-    using Values = GreenValues;
-    static inline Values values;
-    static inline int& GreenBasho = values.GreenBasho;
-    static inline int& DaiNunber01 = values.DaiNunber01;
-    static inline int& DaiNunber02 = values.DaiNunber02;
-    static inline int& DaiNunber03 = values.DaiNunber03;
-    static inline int& JyabaraABC = values.JyabaraABC;
-    static inline int& JyabaraNunber = values.JyabaraNunber;
-    static inline std::array<int, 8>& HasiraNun = values.HasiraNun;
-    static inline std::array<int, 8>& HasiraX = values.HasiraX;
-    static inline std::array<int, 5>& PanelNunber = values.PanelNunber;
-    static inline std::array<int, 5>& PanelX = values.PanelX;
-    static inline std::string& JyabaraString = values.JyabaraString;
-    static inline std::string& ButtonJyabaraString = values.ButtonJyabaraString;
-    static inline std::string& HasiraUraString = values.HasiraUraString;
-    static inline const std::string JyabaraStringAnswer = "BUCDCUCDBUADAUAD";
-    static inline const std::string HasiraUraStringAnswer = "DBADCB";
-    static inline const std::array<int, 8> HasiraNunAnswer{1, 1, 0, 0, 0, 1, 1, 1};
-    static inline const std::array<int, 5> PanelNunberAnswer{6, 0, 4, 2, 9};
-    static std::vector<SharedField> Shared();
-};
-
-struct ItemValues {
-    // Item states: 0 not obtained, 1 held, 2 selected, 3 close-up open, 4 used up.
-    int PotachiToru = 0;
-    int KyubanToru = 0;
-    int KyubanToYaToHimoToru = 0;
-    int FrisbeeToru = 0;
-    int KeyToru = 0;
-    int YaToHimoToru = 0;
-    int PaperToru01 = 0;
-    int PaperToru02 = 0;
-    int JyabaraToru = 0;
-    int ButtonToru = 0;
-    int MikanFrisbeeToru = 0;
-    int GakufuToru = 0;
-    int MikanToru = 0;
-    int RenzToru = 0;
-    // Event flags.
-    int KeySasita = 0;
-    int RedYukaAnaOwaru = 0;
-    int NobuSawaruHintmita = 0;
-    int BlueKaitenOwaru = 0;
-    int BlueSoutiOwaru = 0;
-    int BlueSidePanelOwaru = 0;
-    int SofarHintMita = 0;
-    int YellowLockOwaru = 0;
-    int ReverOwaruGreenLightOn = 0;
-    int FrisbeeDeta = 0;
-    int MikanFrisbeeDeta = 0;
-    int ButtonTuketa = 0;
-    int RightSoutiOwaru = 0;
-    int PanelHintMitaWhitBord = 0;
-    int RenzHintMita = 0;
-    int RedYukaHintMita = 0;
-    int MikanNageta = 0;
-    int JyabaraOwaru = 0;
-    int StarHintMita = 0;
-    int LightOnDaiPanelOwaru = 0;
-    int HasiraDeru = 0;
-    int YellowMawaru = 0;
-    int HasiraOwaru = 0;
-    int KageHintoMita = 0;
-    int MikanFrisbeeHintMita = 0;
-    int PanelHintMitaKakera = 0;
-    // Transient.
-    int FrisbeeNunberBig = 0;
-    int FrisbeeNunberMiddle = 0;
-    int FrisbeeNunberSmall = 0;
-    int FrisbeeXBig = 0;
-    int FrisbeeXMiddle = 0;
-    int FrisbeeXSmall = 0;
-    int PotachiEatNumber = 0;
-    int UraOmote = 0;
-};
-
-struct ItemState {
-    using Values = ItemValues;
-    static inline Values values;
-    static inline int& PotachiToru = values.PotachiToru;
-    static inline int& KyubanToru = values.KyubanToru;
-    static inline int& KyubanToYaToHimoToru = values.KyubanToYaToHimoToru;
-    static inline int& FrisbeeToru = values.FrisbeeToru;
-    static inline int& KeyToru = values.KeyToru;
-    static inline int& YaToHimoToru = values.YaToHimoToru;
-    static inline int& PaperToru01 = values.PaperToru01;
-    static inline int& PaperToru02 = values.PaperToru02;
-    static inline int& JyabaraToru = values.JyabaraToru;
-    static inline int& ButtonToru = values.ButtonToru;
-    static inline int& MikanFrisbeeToru = values.MikanFrisbeeToru;
-    static inline int& GakufuToru = values.GakufuToru;
-    static inline int& MikanToru = values.MikanToru;
-    static inline int& RenzToru = values.RenzToru;
-    static inline int& KeySasita = values.KeySasita;
-    static inline int& RedYukaAnaOwaru = values.RedYukaAnaOwaru;
-    static inline int& NobuSawaruHintmita = values.NobuSawaruHintmita;
-    static inline int& BlueKaitenOwaru = values.BlueKaitenOwaru;
-    static inline int& BlueSoutiOwaru = values.BlueSoutiOwaru;
-    static inline int& BlueSidePanelOwaru = values.BlueSidePanelOwaru;
-    static inline int& SofarHintMita = values.SofarHintMita;
-    static inline int& YellowLockOwaru = values.YellowLockOwaru;
-    static inline int& ReverOwaruGreenLightOn = values.ReverOwaruGreenLightOn;
-    static inline int& FrisbeeDeta = values.FrisbeeDeta;
-    static inline int& MikanFrisbeeDeta = values.MikanFrisbeeDeta;
-    static inline int& ButtonTuketa = values.ButtonTuketa;
-    static inline int& RightSoutiOwaru = values.RightSoutiOwaru;
-    static inline int& PanelHintMitaWhitBord = values.PanelHintMitaWhitBord;
-    static inline int& RenzHintMita = values.RenzHintMita;
-    static inline int& RedYukaHintMita = values.RedYukaHintMita;
-    static inline int& MikanNageta = values.MikanNageta;
-    static inline int& JyabaraOwaru = values.JyabaraOwaru;
-    static inline int& StarHintMita = values.StarHintMita;
-    static inline int& LightOnDaiPanelOwaru = values.LightOnDaiPanelOwaru;
-    static inline int& HasiraDeru = values.HasiraDeru;
-    static inline int& YellowMawaru = values.YellowMawaru;
-    static inline int& HasiraOwaru = values.HasiraOwaru;
-    static inline int& KageHintoMita = values.KageHintoMita;
-    static inline int& MikanFrisbeeHintMita = values.MikanFrisbeeHintMita;
-    static inline int& PanelHintMitaKakera = values.PanelHintMitaKakera;
-    static inline int& FrisbeeNunberBig = values.FrisbeeNunberBig;
-    static inline int& FrisbeeNunberMiddle = values.FrisbeeNunberMiddle;
-    static inline int& FrisbeeNunberSmall = values.FrisbeeNunberSmall;
-    static inline int& FrisbeeXBig = values.FrisbeeXBig;
-    static inline int& FrisbeeXMiddle = values.FrisbeeXMiddle;
-    static inline int& FrisbeeXSmall = values.FrisbeeXSmall;
-    static inline int& PotachiEatNumber = values.PotachiEatNumber;
-    static inline int& UraOmote = values.UraOmote;
-    static std::vector<SharedField> Shared();
-};
-
-struct MenuValues {
-    int MenuNo = 0;
-    int HintMitaNo = 0;  // stored
-};
-
-struct MenuState {
-    using Values = MenuValues;
-    static inline Values values;
-    static inline int& MenuNo = values.MenuNo;
-    static inline int& HintMitaNo = values.HintMitaNo;
-    static inline const std::string REWARDEDVIDEO_PLACEMENT_ID = "rewardedVideo";
-    static std::vector<SharedField> Shared();
-};
-
+using Ints3 = std::array<int, 3>;
+using Ints4 = std::array<int, 4>;
+using Ints5 = std::array<int, 5>;
+using Ints8 = std::array<int, 8>;
 using DebugEvent = std::function<void(const std::string& msg)>;
-struct PromoAdsValues {
-    int PromoAdrequNo = 0;
-    bool loadSita = false;
-    std::map<int, DebugEvent> OnDebugLog;  // by the token that subscribing gave out
+using DebugListeners = std::map<int, DebugEvent>;  // by the token that subscribing gave out
+
+// F(type, name, start value, role): one line per field. C(type, name, value): the constants.
+
+#define FD_KAITEN_FIELDS(F)      \
+    F(int, Basho, 1, kTransient) \
+    F(std::string, KaitenString, {}, kTransient)
+#define FD_KAITEN_CONSTANTS(C) C(std::string, KaitenStringAnswer, "RGBRY")
+
+#define FD_RED_FIELDS(F)                  \
+    F(int, RedBasho, 0, kTransient)       \
+    F(int, PotachiDeta, 0, kTransient)    \
+    F(int, JabaraDeta, 0, kTransient)     \
+    F(int, JyabaraNum, 0, kKept)          \
+    F(int, JyabaraLongNum, 0, kTransient) \
+    F(std::string, UDSquareString, {}, kTransient)
+#define FD_RED_CONSTANTS(C) C(std::string, UDSquareStringAnser, "SDUDDUSSUD")
+
+#define FD_BLUE_FIELDS(F)                    \
+    F(int, BlueBasho, 0, kTransient)         \
+    F(Ints4, SoutiTopNunber, {}, kTransient) \
+    F(Ints4, SoutiTopX, {}, kTransient)      \
+    F(Ints4, SideNunber, {}, kTransient)     \
+    F(Ints4, SideX, {}, kTransient)          \
+    F(int, FrisbeeNunber, 0, Stored(8))
+#define FD_BLUE_CONSTANTS(C)                     \
+    C(Ints4, SoutiTopNunberAnswer, {0, 3, 4, 1}) \
+    C(Ints4, SideNunberAnswer, {7, 2, 6, 0})
+
+#define FD_YELLOW_FIELDS(F)                     \
+    F(int, YellowBasho, 0, kTransient)          \
+    F(Ints3, RightButtonNunber, {}, kTransient) \
+    F(Ints3, RightButtonX, {}, kTransient)      \
+    F(std::string, NobuString, {}, kTransient)
+#define FD_YELLOW_CONSTANTS(C)                  \
+    C(std::string, NobuStringAnswer, "RRLRRRL") \
+    C(Ints3, RightButtonNunberAnswer, {1, 6, 5})
+
+#define FD_GREEN_FIELDS(F)                              \
+    F(int, GreenBasho, 0, kTransient)                   \
+    F(int, DaiNunber01, 0, kTransient)                  \
+    F(int, DaiNunber02, 0, kTransient)                  \
+    F(int, DaiNunber03, 0, kTransient)                  \
+    F(int, JyabaraABC, 0, kTransient)                   \
+    F(int, JyabaraNunber, 0, kTransient)                \
+    F(Ints8, HasiraNun, {}, kTransient)                 \
+    F(Ints8, HasiraX, {}, kTransient)                   \
+    F(Ints5, PanelNunber, {}, kTransient)               \
+    F(Ints5, PanelX, {}, kTransient)                    \
+    F(std::string, JyabaraString, {}, kTransient)       \
+    F(std::string, ButtonJyabaraString, {}, kTransient) \
+    F(std::string, HasiraUraString, {}, kTransient)
+#define FD_GREEN_CONSTANTS(C)                               \
+    C(std::string, JyabaraStringAnswer, "BUCDCUCDBUADAUAD") \
+    C(std::string, HasiraUraStringAnswer, "DBADCB")         \
+    C(Ints8, HasiraNunAnswer, {1, 1, 0, 0, 0, 1, 1, 1})     \
+    C(Ints5, PanelNunberAnswer, {6, 0, 4, 2, 9})
+
+// Item states: 0 not obtained, 1 held, 2 selected, 3 close-up open, 4 used up. Their lines are
+// in the order in which "deselect everything" walks them. Event flags: 0 not yet, 1 done.
+#define FD_ITEM_FIELDS(F)                              \
+    F(int, PotachiToru, 0, Item(31, 1, 0, 1))          \
+    F(int, KyubanToru, 0, Item(30, 2, 8, 2))           \
+    F(int, KyubanToYaToHimoToru, 0, Item(40, 2, 7, 3)) \
+    F(int, FrisbeeToru, 0, Item(29, 2, 2, 4))          \
+    F(int, KeyToru, 0, Item(36, 3, 1, 5))              \
+    F(int, YaToHimoToru, 0, Item(33, 3, 6, 6))         \
+    F(int, PaperToru01, 0, Item(32, 3, 4, 7))          \
+    F(int, PaperToru02, 0, Item(41, 3, 5, 8))          \
+    F(int, JyabaraToru, 0, Item(39, 3, 3, 9))          \
+    F(int, ButtonToru, 0, Item(37, 4, 12, 10))         \
+    F(int, MikanFrisbeeToru, 0, Item(34, 4, 10, 11))   \
+    F(int, GakufuToru, 0, Item(38, 5, 13, 14))         \
+    F(int, MikanToru, 0, Item(28, 5, 9, 12))           \
+    F(int, RenzToru, 0, Item(35, 5, 11, 13))           \
+    F(int, KeySasita, 0, Stored(3))                    \
+    F(int, RedYukaAnaOwaru, 0, Stored(1))              \
+    F(int, NobuSawaruHintmita, 0, Stored(2))           \
+    F(int, BlueKaitenOwaru, 0, Stored(5))              \
+    F(int, BlueSoutiOwaru, 0, Stored(6))               \
+    F(int, BlueSidePanelOwaru, 0, Stored(7))           \
+    F(int, SofarHintMita, 0, Stored(4))                \
+    F(int, YellowLockOwaru, 0, Stored(10))             \
+    F(int, ReverOwaruGreenLightOn, 0, Stored(16))      \
+    F(int, FrisbeeDeta, 0, Stored(14))                 \
+    F(int, MikanFrisbeeDeta, 0, Stored(13))            \
+    F(int, ButtonTuketa, 0, Stored(18))                \
+    F(int, RightSoutiOwaru, 0, Stored(15))             \
+    F(int, PanelHintMitaWhitBord, 0, Stored(11))       \
+    F(int, RenzHintMita, 0, Stored(17))                \
+    F(int, RedYukaHintMita, 0, Stored(9))              \
+    F(int, MikanNageta, 0, Stored(22))                 \
+    F(int, JyabaraOwaru, 0, Stored(19))                \
+    F(int, StarHintMita, 0, Stored(24))                \
+    F(int, LightOnDaiPanelOwaru, 0, Stored(20))        \
+    F(int, HasiraDeru, 0, Stored(23))                  \
+    F(int, YellowMawaru, 0, Stored(21))                \
+    F(int, HasiraOwaru, 0, Stored(25))                 \
+    F(int, KageHintoMita, 0, Stored(27))               \
+    F(int, MikanFrisbeeHintMita, 0, Stored(26))        \
+    F(int, PanelHintMitaKakera, 0, Stored(12))         \
+    F(int, FrisbeeNunberBig, 0, kTransient)            \
+    F(int, FrisbeeNunberMiddle, 0, kTransient)         \
+    F(int, FrisbeeNunberSmall, 0, kTransient)          \
+    F(int, FrisbeeXBig, 0, kTransient)                 \
+    F(int, FrisbeeXMiddle, 0, kTransient)              \
+    F(int, FrisbeeXSmall, 0, kTransient)               \
+    F(int, PotachiEatNumber, 0, kTransient)            \
+    F(int, UraOmote, 0, kTransient)
+#define FD_ITEM_CONSTANTS(C)
+
+#define FD_MENU_FIELDS(F)         \
+    F(int, MenuNo, 0, kTransient) \
+    F(int, HintMitaNo, 0, Stored(42))
+#define FD_MENU_CONSTANTS(C) C(std::string, REWARDEDVIDEO_PLACEMENT_ID, "rewardedVideo")
+
+#define FD_PROMO_ADS_FIELDS(F)      \
+    F(int, PromoAdrequNo, 0, kKept) \
+    F(bool, loadSita, false, kKept) \
+    F(DebugListeners, OnDebugLog, {}, kKept)
+#define FD_PROMO_ADS_CONSTANTS(C) C(char* const, REWARDED_VIDEO_PLACEMENT, "rewardedVideo")
+
+#define FD_BANNER_AD_FIELDS(F)                                  \
+    F(std::unique_ptr<BannerView>, _bannerView, nullptr, kKept) \
+    F(int, requNo, 0, kKept)
+#define FD_BANNER_AD_CONSTANTS(C)
+
+// S(state type, its fields, its constants): every state type.
+#define FD_STATE_TYPES(S)                                    \
+    S(Kaiten, FD_KAITEN_FIELDS, FD_KAITEN_CONSTANTS)         \
+    S(Red, FD_RED_FIELDS, FD_RED_CONSTANTS)                  \
+    S(Blue, FD_BLUE_FIELDS, FD_BLUE_CONSTANTS)               \
+    S(Yellow, FD_YELLOW_FIELDS, FD_YELLOW_CONSTANTS)         \
+    S(Green, FD_GREEN_FIELDS, FD_GREEN_CONSTANTS)            \
+    S(Item, FD_ITEM_FIELDS, FD_ITEM_CONSTANTS)               \
+    S(Menu, FD_MENU_FIELDS, FD_MENU_CONSTANTS)               \
+    S(PromoAds, FD_PROMO_ADS_FIELDS, FD_PROMO_ADS_CONSTANTS) \
+    S(BannerAd, FD_BANNER_AD_FIELDS, FD_BANNER_AD_CONSTANTS)
+
+// A stored field: its key, the field, and its place in the restore's reading.
+struct SaveKey {
+    const char* key;
+    int* field;
+    int read;
 };
 
-struct PromoAdsState {
-    using Values = PromoAdsValues;
-    static inline Values values;
-    static inline int& PromoAdrequNo = values.PromoAdrequNo;
-    static inline bool& loadSita = values.loadSita;
-    static inline std::map<int, DebugEvent>& OnDebugLog = values.OnDebugLog;
-    static constexpr const char* REWARDED_VIDEO_PLACEMENT = "rewardedVideo";
-    static std::vector<SharedField> Shared();
+// An item state: the field, its slot (1..5), its row (0..13) and its place when held items go
+// back into their slots.
+struct ItemInfo {
+    int* state;
+    int slot;
+    int row;
+    int restore;
+    float Y() const { return 110.0f * static_cast<float>(row); }
 };
 
-struct BannerAdValues {
-    std::unique_ptr<BannerView> _bannerView;
-    int requNo = 0;
-};
+#define FD_VALUE_MEMBER(type, name, start, role) type name = start;
+#define FD_REFERENCE(type, name, start, role) static inline type& name = values.name;
+#define FD_CONSTANT(type, name, ...) static inline const type name = __VA_ARGS__;
+#define FD_DECLARE_STATE(Type, FIELDS, CONSTANTS)                                       \
+    struct Type##Values {                                                               \
+        FIELDS(FD_VALUE_MEMBER)                                                         \
+    };                                                                                  \
+    struct Type##State {                                                                \
+        using Values = Type##Values;                                                    \
+        static inline Values values;                                                    \
+        FIELDS(FD_REFERENCE)                                                            \
+        CONSTANTS(FD_CONSTANT)                                                          \
+        /* What the driver's `state` shows: the fields, then the constants. */          \
+        static std::vector<SharedField> Shared();                                       \
+        /* The transient fields back to their start values, arrays zeroed in place. */  \
+        static void ResetTransient();                                                   \
+        /* Adds the stored fields to `keys` and the item states to `items`. */          \
+        static void Describe(std::vector<SaveKey>& keys, std::vector<ItemInfo>& items); \
+    };
 
-struct BannerAdState {
-    using Values = BannerAdValues;
-    static inline Values values;
-    static inline std::unique_ptr<BannerView>& _bannerView = values._bannerView;
-    static inline int& requNo = values.requNo;
-    static std::vector<SharedField> Shared();
-};
+FD_STATE_TYPES(FD_DECLARE_STATE)
+
+#undef FD_DECLARE_STATE
+#undef FD_CONSTANT
+#undef FD_REFERENCE
+#undef FD_VALUE_MEMBER
 
 // Every shared field back to its program-start value (tests run it between cases).
 void ResetAllSharedState();

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "game/state/items.h"
 #include "game/state/load_script.h"
 #include "game/state/reset.h"
 #include "game/state/save_keys.h"
@@ -33,6 +34,96 @@ TEST_F(StateTest, SaveKeysAreTheFieldNamesFollowedBySave) {
     EXPECT_EQ(KeyOf(ItemState::PotachiToru), "PotachiToruSave");
     EXPECT_EQ(KeyOf(BlueState::FrisbeeNunber), "FrisbeeNunberSave");
     EXPECT_EQ(KeyOf(ItemState::UraOmote), "");  // transient: never stored
+}
+
+// The restore reads the keys in this order; the state table gives each stored field its place.
+TEST_F(StateTest, SaveKeysComeInTheRestoresReadingOrder) {
+    const std::vector<std::string> expected = {"RedYukaAnaOwaruSave",
+                                               "NobuSawaruHintmitaSave",
+                                               "KeySasitaSave",
+                                               "SofarHintMitaSave",
+                                               "BlueKaitenOwaruSave",
+                                               "BlueSoutiOwaruSave",
+                                               "BlueSidePanelOwaruSave",
+                                               "FrisbeeNunberSave",
+                                               "RedYukaHintMitaSave",
+                                               "YellowLockOwaruSave",
+                                               "PanelHintMitaWhitBordSave",
+                                               "PanelHintMitaKakeraSave",
+                                               "MikanFrisbeeDetaSave",
+                                               "FrisbeeDetaSave",
+                                               "RightSoutiOwaruSave",
+                                               "ReverOwaruGreenLightOnSave",
+                                               "RenzHintMitaSave",
+                                               "ButtonTuketaSave",
+                                               "JyabaraOwaruSave",
+                                               "LightOnDaiPanelOwaruSave",
+                                               "YellowMawaruSave",
+                                               "MikanNagetaSave",
+                                               "HasiraDeruSave",
+                                               "StarHintMitaSave",
+                                               "HasiraOwaruSave",
+                                               "MikanFrisbeeHintMitaSave",
+                                               "KageHintoMitaSave",
+                                               "MikanToruSave",
+                                               "FrisbeeToruSave",
+                                               "KyubanToruSave",
+                                               "PotachiToruSave",
+                                               "PaperToru01Save",
+                                               "YaToHimoToruSave",
+                                               "MikanFrisbeeToruSave",
+                                               "RenzToruSave",
+                                               "KeyToruSave",
+                                               "ButtonToruSave",
+                                               "GakufuToruSave",
+                                               "JyabaraToruSave",
+                                               "KyubanToYaToHimoToruSave",
+                                               "PaperToru02Save",
+                                               "HintMitaNoSave"};
+    std::vector<std::string> keys;
+    for (const auto& k : SaveKeys()) keys.push_back(k.key);
+    EXPECT_EQ(keys, expected);
+}
+
+// Deselecting walks the items in the table's order; the restore puts them back in its own.
+TEST_F(StateTest, ItemsComeInTheirTwoOrdersWithTheirSlotsAndRows) {
+    using I = ItemState;
+    struct Expected {
+        const int* state;
+        int slot, row;
+    };
+    const std::vector<Expected> walk = {
+        {&I::PotachiToru, 1, 0}, {&I::KyubanToru, 2, 8},        {&I::KyubanToYaToHimoToru, 2, 7},
+        {&I::FrisbeeToru, 2, 2}, {&I::KeyToru, 3, 1},           {&I::YaToHimoToru, 3, 6},
+        {&I::PaperToru01, 3, 4}, {&I::PaperToru02, 3, 5},       {&I::JyabaraToru, 3, 3},
+        {&I::ButtonToru, 4, 12}, {&I::MikanFrisbeeToru, 4, 10}, {&I::GakufuToru, 5, 13},
+        {&I::MikanToru, 5, 9},   {&I::RenzToru, 5, 11}};
+    ASSERT_EQ(Items().size(), walk.size());
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        EXPECT_EQ(Items()[i].state, walk[i].state) << i;
+        EXPECT_EQ(Items()[i].slot, walk[i].slot) << i;
+        EXPECT_EQ(Items()[i].row, walk[i].row) << i;
+    }
+    std::vector<const int*> restore;
+    for (const auto& item : ItemsInRestoreOrder()) restore.push_back(item.state);
+    const std::vector<const int*> expected = {
+        &I::PotachiToru, &I::KyubanToru,   &I::KyubanToYaToHimoToru, &I::FrisbeeToru,
+        &I::KeyToru,     &I::YaToHimoToru, &I::PaperToru01,          &I::PaperToru02,
+        &I::JyabaraToru, &I::ButtonToru,   &I::MikanFrisbeeToru,     &I::MikanToru,
+        &I::RenzToru,    &I::GakufuToru};
+    EXPECT_EQ(restore, expected);
+}
+
+// Storing a field that has no key, or asking for the item of a field that is none, is a
+// mistake in the game's code: it must not pass unnoticed.
+TEST_F(StateTest, LookUpsThatMissFailLoudly) {
+    testing::FakePrefs prefs;
+    EXPECT_THROW(Milestone(prefs).Set(ItemState::UraOmote, 1), std::logic_error);
+    EXPECT_THROW(Milestone(prefs).Store(RedState::JyabaraNum), std::logic_error);
+    EXPECT_TRUE(prefs.memory.empty());
+    EXPECT_THROW(ItemOf(ItemState::KeySasita), std::logic_error);
+    EXPECT_THROW(ItemOf(MenuState::HintMitaNo), std::logic_error);
+    EXPECT_EQ(ItemOf(ItemState::RenzToru).slot, 5);
 }
 
 TEST_F(StateTest, MilestoneStoresEachFieldAndFlushesOnce) {

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "frontends/common/driver.h"
 #include "support/driver_session.h"
+#include "support/in_process_game.h"
 #include "support/json_answers.h"
 #include "support/temp_folder.h"
 
@@ -168,34 +170,78 @@ TEST(Hints, EachBehaviourOfTheVideoNetworkStillGivesTheHint) {
     }
 }
 
-TEST(Hints, AVideoStillPlayingWhenTheSceneChangesIsAnsweredInTheNextScene) {
-    DriverSession game(InScene("MainScene", {"--video-seconds", "4"}));
+// As in the window: a playing video takes every tap and the back key; the driver says so and
+// the game hears nothing of them, then everything reaches the game again once it has ended.
+TEST(Hints, WhileTheVideoPlaysTapsAndTheBackKeyAreTheVideosAndTheDriverSaysSo) {
+    DriverSession game(InScene("MainScene", {"--platform", "android"}));
     OpenTheHintControl(game);
     game.Send("tap MenuScript.HintYesButton");
-    game.Send("wait 0.6");
-    game.Send("tap MenuScript.HintCloseButtonClick");
-    game.Send("tap MenuScript.ToTitleButton");
-    game.Send("wait 1.2");
-    const auto scene = game.Send("scene");
-    const auto playing = game.Send("ads");
-    game.Send("log");
+    game.Send("wait 0.6");  // the hint is given under the video
+    const auto shownUnder = game.Send("shown");
+    const auto taps = game.Send("taps");
+    const auto tap = game.Send("tap MenuScript.HintCloseButtonClick");
+    const auto tapObject = game.Send("tap-object Menu/HintCloseButton");
+    const auto back = game.Send("key back");
+    const auto click = game.Send("click 540 960");
+    game.Send("wait 0.1");
+    const auto heard = game.Send("shown");
+    const auto logUnder = game.Send("log");
     game.Send("wait 3");
-    const auto after = game.Send("ads");
-    const auto log = game.Send("log");
-    const auto state = game.Send("state");
+    const auto ads = game.Send("ads");
+    const auto tapsAfter = game.Send("taps");
+    const auto close = game.Send("tap MenuScript.HintCloseButtonClick");
+    const auto backAfter = game.Send("key back");
+    const auto shownAfter = game.Send("shown");
     game.Run();
 
-    EXPECT_EQ(game.Answer(scene), "TitleScene");
-    EXPECT_EQ(game.Answer(playing), R"({"banner":"hidden","video":"playing"})");
-    EXPECT_EQ(game.Answer(after), R"({"banner":"shown","video":"idle"})");
-    const json lines = Parsed(game.Answer(log));
+    ASSERT_TRUE(Has(Parsed(game.Answer(shownUnder)), "Menu/HintCloseButton"));
+    EXPECT_EQ(game.Answer(taps), "[]");
+    const std::string takesTaps = "error: not tappable: a video is playing; it takes every tap";
+    EXPECT_EQ(game.Answer(tap), takesTaps);
+    EXPECT_EQ(game.Answer(tapObject), takesTaps);
+    EXPECT_EQ(game.Answer(back), "error: a video is playing; it takes the back key");
+    EXPECT_EQ(game.Answer(click), "ok");  // a tap on the video is the viewer's click
+    const json stillShown = Parsed(game.Answer(heard));
+    EXPECT_TRUE(Has(stillShown, "Menu/HintCloseButton")) << "the hint was closed under the video";
+    EXPECT_FALSE(Has(stillShown, "Menu/QuitObject01")) << "the back key reached the game";
+    EXPECT_TRUE(Has(Parsed(game.Answer(logUnder)), "OnPromoAdsShowClick: rewardedVideo"));
+
+    EXPECT_EQ(game.Answer(ads), R"({"banner":"shown","video":"idle"})");
+    EXPECT_TRUE(Has(Parsed(game.Answer(tapsAfter)), "MenuScript.HintCloseButtonClick"));
+    EXPECT_EQ(game.Answer(close), "ok");
+    EXPECT_EQ(game.Answer(backAfter), "ok");
+    EXPECT_TRUE(Has(Parsed(game.Answer(shownAfter)), "Menu/QuitObject01"));
+}
+
+// No input reaches the game while a video plays, so a player cannot change the scene under
+// it; should the scene change anyway (here asked of the engine directly), the video's answers
+// still arrive, in the next scene.
+TEST(Hints, AVideoStillPlayingWhenTheSceneChangesIsAnsweredInTheNextScene) {
+    fd::testing::InProcessGame game;
+    fd::common::DriverHooks hooks;
+    hooks.ads = {&game.Video(), &game.Banner()};
+    fd::common::Driver driver(game.Engine(), hooks);
+    for (const char* command :
+         {"wait 1", "tap MenuScript.MenuButtonClick", "wait 0.5",
+          "tap MenuScript.HintYesNoPanelOpenButton", "tap MenuScript.HintYesButton", "wait 0.6"})
+        ASSERT_EQ(driver.Execute(command), "ok") << command;
+    EXPECT_EQ(driver.Execute("tap MenuScript.HintCloseButtonClick"),
+              "error: not tappable: a video is playing; it takes every tap");
+    game.Engine().LoadScene("TitleScene");
+    driver.Execute("wait 1.2");
+    EXPECT_EQ(driver.Execute("scene"), "TitleScene");
+    EXPECT_EQ(driver.Execute("ads"), R"({"banner":"hidden","video":"playing"})");
+    driver.Execute("log");
+    driver.Execute("wait 3");
+    EXPECT_EQ(driver.Execute("ads"), R"({"banner":"shown","video":"idle"})");
+    const json lines = Parsed(driver.Execute("log"));
     EXPECT_TRUE(Has(lines, "OnPromoAdsShowComplete: [COMPLETED]: rewardedVideo")) << lines;
     EXPECT_TRUE(Has(lines, "出る")) << lines;
     EXPECT_TRUE(Has(lines, "Load Success: rewardedVideo")) << lines;
     // The title scene's own ad components saw the run-wide guards.
     EXPECT_FALSE(HasLineStarting(lines, "Desktop supported")) << lines;
     EXPECT_FALSE(Has(lines, "Creating banner view")) << lines;
-    EXPECT_TRUE(Parsed(game.Answer(state))["PromoAdsScript"]["loadSita"].get<bool>());
+    EXPECT_TRUE(Parsed(driver.Execute("state"))["PromoAdsScript"]["loadSita"].get<bool>());
 }
 
 TEST(Ads, TheFirstSceneStartsBothNetworksOnceAndTheNextScenesDoNot) {
@@ -256,6 +302,33 @@ TEST(TitleAndEnd, TheTitlesThreeLinksOpenTheirPagesAndStartLeadsIntoTheGame) {
     EXPECT_NE(opened[1], opened[2]);
     EXPECT_EQ(game.Answer(scene), "TitleScene");
     EXPECT_EQ(game.Answer(next), "MainScene");
+}
+
+// A burst of taps on a link within one frame, as a flood of touch events delivers it to the
+// window: one page opens, as for the one tap a finger makes in a frame; a tap in each of the
+// next frames opens one each.
+TEST(TitleAndEnd, ABurstOfTapsOnALinkInOneFrameOpensItsPageOnce) {
+    fd::testing::InProcessGame game("TitleScene");
+    const fd::common::AdsOverGame ads{&game.Video(), &game.Banner()};
+    fd::common::DriverHooks hooks;
+    hooks.ads = ads;
+    fd::common::Driver driver(game.Engine(), hooks);
+    ASSERT_EQ(driver.Execute("wait 0.5"), "ok");
+    const auto targets = game.Tappable();
+    const auto review = std::find_if(targets.begin(), targets.end(), [](const auto& t) {
+        return fd::common::TapName(*t.object) == "TitleEndScript.ReviewButton";
+    });
+    ASSERT_NE(review, targets.end());
+    for (int i = 0; i < 20000; ++i)
+        fd::common::DeliverTap(game.Engine(), ads, review->x, review->y);
+    driver.Execute("wait 0.1");
+    EXPECT_EQ(Parsed(driver.Execute("urls")), json({"https://example.com/review"}));
+    for (int frame = 0; frame < 5; ++frame) {
+        for (int i = 0; i < 100; ++i)
+            fd::common::DeliverTap(game.Engine(), ads, review->x, review->y);
+        driver.Execute("wait 0.0166667");
+    }
+    EXPECT_EQ(Parsed(driver.Execute("urls")).size(), 5u);
 }
 
 TEST(TitleAndEnd, TheEndingsDoorOpensOnATapAndStaysOpen) {

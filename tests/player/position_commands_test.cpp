@@ -90,4 +90,33 @@ TEST(PositionCommands, ClickTapsTheTopMostShownCatcherAtThePoint) {
     }
 }
 
+// The banner lies over the game as in the window: a tap area under its bar is left out of
+// `taps`, `tap-object` says why, and a click on the bar is swallowed.
+TEST(PositionCommands, TheBannerOnScreenTakesTheTapsOnItsBar) {
+    DriverOptions o;
+    const auto strip = std::filesystem::path(FD_TEST_DATA_DIR) / "player" / "banner";
+    o.args = {"--content '" + strip.string() + "'"};
+    DriverSession game(o);
+    const auto before = game.Send("taps");
+    game.Send("wait 1");
+    const auto ads = game.Send("ads");
+    const auto taps = game.Send("taps");
+    const auto tapOnBar = game.Send("tap-object Strip/OnBar");
+    const auto click = game.Send("click 200 1830");
+    const auto shown = game.Send("shown");
+    const auto tapAbove = game.Send("tap-object Strip/AboveBar");
+    game.Send("quit");
+    game.Run();
+    ASSERT_EQ(game.ExitCode(), 0) << game.Stderr();
+    EXPECT_EQ(game.Answer(before), R"(["@Strip/AboveBar","@Strip/OnBar"])");
+    EXPECT_EQ(game.Answer(ads), R"({"banner":"shown","video":"idle"})");
+    EXPECT_EQ(game.Answer(taps), R"(["@Strip/AboveBar"])");
+    EXPECT_EQ(game.Answer(tapOnBar), "error: not tappable: Strip/OnBar lies under the banner");
+    EXPECT_EQ(game.Answer(click), "ok");
+    const json on = json::parse(game.Answer(shown), nullptr, false);
+    EXPECT_NE(std::find(on.begin(), on.end(), "Strip/Marker"), on.end())
+        << "the bar let it through";
+    EXPECT_EQ(game.Answer(tapAbove), "ok");
+}
+
 }  // namespace

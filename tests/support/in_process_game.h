@@ -35,13 +35,18 @@ inline const std::map<std::string, engine::SceneDef>& GameScenes() {
 class InProcessGame {
   public:
     // `prefs`: the save store to play on (it must outlive the game); none: one in memory.
-    explicit InProcessGame(const std::string& scene = "MainScene", Preferences* prefs = nullptr) {
+    explicit InProcessGame(const std::string& scene = "MainScene",
+                           engine::VideoMode videoMode = engine::VideoMode::Ok,
+                           Preferences* prefs = nullptr) {
         game::ResetAllSharedState();
         engine_ =
             std::make_unique<engine::Engine>(GameRegistry(), GameScenes(), prefs ? *prefs : prefs_);
-        video_ = std::make_unique<engine::SimRewardedVideo>(*engine_, engine::VideoMode::Ok, 3.0);
+        video_ = std::make_unique<engine::SimRewardedVideo>(*engine_, videoMode, 3.0);
         banner_ = std::make_unique<engine::SimBanner>(*engine_, engine::BannerMode::Ok);
         engine_->SetAds(video_.get(), banner_.get());
+        // Settings of a test build: the networks answer only an app that names itself.
+        engine_->Sys().settings = {"1000001", "fd-test-banner", "https://example.com/review",
+                                   "https://example.com/apps", "https://example.com/privacy"};
         engine_->Start(scene);
     }
     ~InProcessGame() {

@@ -121,7 +121,8 @@ class WalkthroughPlay {
 
   private:
     static constexpr double kRetryStep = 0.1;
-    static constexpr int kRetries = 60;  // 6 s of game time: longer than any fade or delay
+    static constexpr int kRetries = 60;        // 6 s of game time: longer than any fade or delay
+    static constexpr int kVideoRetries = 600;  // a minute: longer than any video a test plays
 
     void Fail(const std::string& what) {
         if (error_.empty()) error_ = what;
@@ -176,18 +177,36 @@ class WalkthroughPlay {
         Tap("tap " + room + "Script.In" + room + "Click");
     }
 
-    // Opens the menu, asks for a hint (watching the video when one is offered), lets the
-    // checks look at it, and closes the menu again.
+    // Opens the menu, asks for a hint (watching the video to its end when one is offered),
+    // lets the checks look at it, and closes the menu again. A player can ask only once the
+    // last video is over.
     void Hint(int step) {
+        if (!VideoIdle())
+            return Fail("hint " + std::to_string(step) + " asked while a video plays");
         Tap("tap MenuScript.MenuButtonClick");
         Tap("tap MenuScript.HintYesNoPanelOpenButton");
         if (Shows("Menu/AdYesNoPanel")) {
             Tap("tap MenuScript.HintYesButton");
-            Wait(1.5);  // the video, and the hint half a second after it was asked for
+            WatchTheVideo();
         }
         if (error_.empty() && checks_.hint) checks_.hint(step);
         Tap("tap MenuScript.HintCloseButtonClick");
         Tap("tap MenuScript.MenuButtonClick");
+    }
+
+    bool VideoIdle() {
+        const auto ads = nlohmann::json::parse(ask_("ads"), nullptr, false);
+        return ads.is_object() && ads.value("video", "") == "idle";
+    }
+
+    // Until the video has ended and the hint it pays for is given (half a second after it was
+    // asked for, whatever the video's length).
+    void WatchTheVideo() {
+        for (int i = 0; i < kVideoRetries && error_.empty(); ++i) {
+            if (VideoIdle() && !Shows("Menu/MenuCover")) return;
+            Wait(kRetryStep);
+        }
+        Fail("the video did not end");
     }
 
     Ask ask_;

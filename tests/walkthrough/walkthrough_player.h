@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -100,17 +102,33 @@ class Player {
     }
 
     // Hint `step` is on screen and stored its number; the shadow clue's hint also marks that
-    // clue seen.
+    // clue seen. A new hint was paid by a video that played to its end, while no other played.
     void CheckHint(int step) {
         char name[32];
         std::snprintf(name, sizeof name, "Menu/HintImage%02d", step);
         EXPECT_TRUE(play_->Shows(name)) << "no " << name << " in " << Ask("shown");
-        for (const auto& [key, value] : Changed()) {
+        const auto changed = Changed();
+        for (const auto& [key, value] : changed) {
             const bool allowed =
                 key == "HintMitaNoSave" || (step == 21 && key == "KageHintoMitaSave");
             EXPECT_TRUE(allowed) << "hint " << step << " stored " << key << " = " << value;
         }
         EXPECT_EQ(saved_.value("HintMitaNoSave", 0), step);
+        bool paid = false;
+        for (const auto& line : json::parse(Ask("log"), nullptr, false)) {
+            const std::string text = line.is_string() ? line.get<std::string>() : "";
+            EXPECT_EQ(text.find("another video is playing"), std::string::npos)
+                << "hint " << step << ": " << text;
+            paid = paid || text.rfind("OnPromoAdsShowComplete: [COMPLETED]", 0) == 0;
+        }
+        if (VideosPlay() && changed.count("HintMitaNoSave")) {
+            EXPECT_TRUE(paid) << "hint " << step << " was given without a video played to its end";
+        }
+    }
+
+    bool VideosPlay() const {
+        const auto ads = std::find(options_.begin(), options_.end(), "--ads");
+        return ads != options_.end() && std::next(ads) != options_.end() && *std::next(ads) == "ok";
     }
 
     std::filesystem::path dir_;

@@ -1,7 +1,8 @@
 // The whole game played from a new save on the title screen to the ending, as written in
 // walkthrough.txt: once in one run, and once restarted after every room visit. After every
 // milestone the save file on disk must hold exactly the keys that the milestone stores, and the
-// menu's hint control must give the hint of the first step that is still open.
+// menu's hint control must give the hint of the first step that is still open, paid by a video
+// of the default length watched to its end.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,7 +31,7 @@ TEST_F(Walkthrough, ANewGameIsPlayedToTheEndingInOneRun) {
 }
 
 TEST_F(Walkthrough, TheSameGameComesBackAfterARestartAtEveryRoomVisit) {
-    Player player(dir_.path(), {"--ads", "ok", "--video-seconds", "1"}, /*restartEachVisit=*/true);
+    Player player(dir_.path(), {"--ads", "ok"}, /*restartEachVisit=*/true);
     player.Play();
 }
 

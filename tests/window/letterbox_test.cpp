@@ -32,6 +32,29 @@ TEST(Letterbox, GameAreaKeepsItsShapeAndIsCentred) {
     }
 }
 
+TEST(Letterbox, OnAPhoneTheGameRestsOnTheBottomInsetAndTheSpareHeightGoesOnTop) {
+    struct Case {
+        int w, h, top, bottom;
+        float scale, x, bottomEdge;
+    };
+    const Case cases[] = {
+        {1170, 2532, 0, 0, 1170.0f / 1080, 0, 2532},      // a tall phone: spare height above
+        {1170, 2532, 141, 102, 1170.0f / 1080, 0, 2430},  // above the home bar's inset
+        {1080, 1920, 0, 60, 1860.0f / 1920, 16, 1860},    // the inset shrinks a 9:16 screen's game
+        {2532, 1170, 0, 0, 1170.0f / 1920, 936, 1170},    // landscape: bars left and right
+        {400, 300, 500, 500, 1.0f / 1920, 199, 300},      // insets larger than the screen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.w << "x" << c.h << " insets " << c.top << "/" << c.bottom);
+        const common::Letterbox b = common::FitPortraitAboveInsets(c.w, c.h, c.top, c.bottom);
+        EXPECT_FLOAT_EQ(b.scale, c.scale);
+        EXPECT_FLOAT_EQ(b.x, c.x);
+        EXPECT_NEAR(b.y + b.h, c.bottomEdge, 1.0);
+        EXPECT_GE(b.y, static_cast<float>(std::min(c.top, c.h - 1)) - 1e-3f);
+    }
+}
+
 struct TapCase {
     int w, h;
     float px, py;

@@ -56,6 +56,7 @@ TEST(Soak, HalfAnHourOfTapsThroughTheWindowsFramesKeepsMemoryFlat) {
     constexpr int kWarmUpFrames = 2 * 60 * 60;  // two minutes: caches and pools fill
     constexpr int kFrames = 30 * 60 * 60;
     InProcessGame game;
+    const common::AdsOverGame ads{&game.Video(), &game.Banner()};
     window::WindowSetup setup{
         game.Engine(), game.Video(), game.Banner(), {}, "", 0, "", "54x96", 0};
     window::OffscreenFrames frames(setup);
@@ -66,20 +67,16 @@ TEST(Soak, HalfAnHourOfTapsThroughTheWindowsFramesKeepsMemoryFlat) {
     int taps = 0;
     for (int i = 0; i < kFrames; ++i) {
         if (i % kFramesPerTap == 0) {
-            // As the window does: a tap on a playing video goes to the video.
-            if (game.Video().Playing()) {
-                game.Video().Click();
-            } else {
-                auto targets = game.Tappable();
-                std::erase_if(targets, [](const auto& t) { return EndsTheGame(*t.object); });
-                // Mostly what moves the game on; the five slots would take most taps.
-                if (rng() % 4 != 0 && std::any_of(targets.begin(), targets.end(), NotASlot))
-                    std::erase_if(targets, [](const auto& t) { return !NotASlot(t); });
-                if (!targets.empty()) {
-                    const auto& t = targets[rng() % targets.size()];
-                    game.Engine().QueueTap(t.x, t.y);
-                    ++taps;
-                }
+            auto targets = game.Tappable();
+            std::erase_if(targets, [](const auto& t) { return EndsTheGame(*t.object); });
+            // Mostly what moves the game on; the five slots would take most taps.
+            if (rng() % 4 != 0 && std::any_of(targets.begin(), targets.end(), NotASlot))
+                std::erase_if(targets, [](const auto& t) { return !NotASlot(t); });
+            if (!targets.empty()) {
+                // As the window does: the ads over the game take what lands on them.
+                const auto& t = targets[rng() % targets.size()];
+                common::DeliverTap(game.Engine(), ads, t.x, t.y);
+                ++taps;
             }
         }
         frames.Frame(kFrame, i % kFramesPerPicture == 0);

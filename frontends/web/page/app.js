@@ -35,11 +35,16 @@
   var running = false;
   var last = null;
   var stopped = false;
+  var repaint = true;  // the canvas was resized: paint even an unchanged frame
 
   // What tests and the benchmark read: frames drawn, when the first one was, the game time
   // run, the back keys sent; and where a tap area lies, to touch it as a player would.
   var status = window.fourDoors = {
-    frames: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
+    // Where the game area lies on the canvas, in canvas pixels ({scale, x, y, w, h}).
+    gameArea: function () { return box; },
+    paused: function () { return sideways; },
+    // Frames run, and those of them painted (a frame that changed nothing is not).
+    frames: 0, paints: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
     notices: [],
     // The audio context's state: "none" until a tap has made it.
     audioState: function () { return audio ? audio.state : "none"; },
@@ -91,15 +96,36 @@
   };
 
   // --- the canvas: as many pixels as the screen has under it ---------------------------
+  var insets = document.getElementById("insets");
+  var turn = document.getElementById("turn");
+  var sideways = false;
+
+  function insetPx(side) {
+    return insets ? parseFloat(getComputedStyle(insets)["padding" + side]) || 0 : 0;
+  }
+
+  // A phone held on its side: the portrait game would be too small to play, so the page asks
+  // for it upright and the game waits. Tablets and desktops show the game letterboxed.
+  function phoneOnItsSide() {
+    var w = window.innerWidth, h = window.innerHeight;
+    var coarse = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+    return coarse && w > h && h < 600;
+  }
+
   function resize() {
     var dpr = window.devicePixelRatio || 1;
     var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
     var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
     if (canvas.width !== w) canvas.width = w;
     if (canvas.height !== h) canvas.height = h;
-    var p = Module._fd_fit(w, h) >> 2;
+    var p = Module._fd_fit(w, h, Math.round(insetPx("Top") * dpr), Math.round(insetPx("Bottom") * dpr)) >> 2;
     var f = Module.HEAPF32;
     box = { scale: f[p], x: f[p + 1], y: f[p + 2], w: f[p + 3], h: f[p + 4] };
+    repaint = true;
+    var wasSideways = sideways;
+    sideways = phoneOnItsSide();
+    turn.hidden = !sideways;
+    if (wasSideways && !sideways && running) window.requestAnimationFrame(frame);
   }
 
   // --- sound -----------------------------------------------------------------------------
@@ -216,6 +242,10 @@
   // --- the loop --------------------------------------------------------------------------
   function frame(now) {
     if (!running) return;
+    if (sideways) {  // paused under the prompt; resize() starts the loop again
+      last = null;
+      return;
+    }
     var dt = last === null ? 0 : (now - last) / 1000;
     last = now;
     try {
@@ -223,11 +253,16 @@
         quit();
         return;
       }
-      var n = Module._fd_text_count();
-      while (texts.length < n) texts.push(Module.UTF8ToString(Module._fd_text(texts.length)));
-      var p = Module._fd_draw_data() >> 2;
-      var len = Module._fd_draw_length();
-      painter.paint(Module.HEAPF32.subarray(p, p + len), texts, box);
+      // A frame that draws what the last one drew leaves the canvas as it is.
+      if (repaint || Module._fd_draw_changed()) {
+        var n = Module._fd_text_count();
+        while (texts.length < n) texts.push(Module.UTF8ToString(Module._fd_text(texts.length)));
+        var p = Module._fd_draw_data() >> 2;
+        var len = Module._fd_draw_length();
+        painter.paint(Module.HEAPF32.subarray(p, p + len), texts, box);
+        repaint = false;
+        status.paints++;
+      }
       playSounds();
     } catch (e) {
       fail(e && e.message ? e.message : String(e));

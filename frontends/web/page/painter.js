@@ -4,13 +4,13 @@
 // reference units (1080 x 1920) through the canvas transform, so that it stays sharp at any
 // device pixel ratio. It draws what the window's painter draws, the same way: fills, outlines
 // centred on their edges, lines with round joins, polygons by the even-odd rule, text centred
-// on its line, strips clipped to their window, tap labels on dark pills.
+// on its line, strips clipped to their window; the tap labels come as such items too.
 "use strict";
 
 var FourDoorsPainter = (function () {
   var REF_W = 1080, REF_H = 1920;
   var HEADER = 10;
-  var KIND = { RECT: 0, RECT_OUTLINE: 1, CIRCLE: 2, CIRCLE_OUTLINE: 3, LINE: 4, POLY: 5, TEXT: 6, LABEL: 7 };
+  var KIND = { RECT: 0, RECT_OUTLINE: 1, CIRCLE: 2, CIRCLE_OUTLINE: 3, LINE: 4, POLY: 5, TEXT: 6 };
   var FONT_FAMILY = '"DejaVu Sans", Roboto, "Helvetica Neue", Arial, sans-serif';
   // The height of a line of text in em, as the window's font sets lines.
   var LINE_SKIP = 1.164;
@@ -77,34 +77,14 @@ var FourDoorsPainter = (function () {
     return i + 2 * n;
   }
 
-  Painter.prototype.label = function (x, y, w, h, text, px) {
-    var ctx = this.ctx;
-    roundedRectPath(ctx, x, y, w, h, 8);
-    ctx.lineWidth = Math.max(px, 3);
-    ctx.strokeStyle = "rgba(255,255,255," + 70 / 255 + ")";
-    ctx.stroke();
-    if (!text) return;
-    // The caption sits on a dark pill as wide as its text, kept inside the game area.
-    var size = 30, pillH = 44;
-    this.setFont(size, false);
-    var pillW = Math.min(ctx.measureText(text).width + 28, REF_W);
-    var cx = Math.min(Math.max(x + w / 2, pillW / 2), REF_W - pillW / 2);
-    var cy = y + h - pillH / 2 - 6;
-    roundedRectPath(ctx, cx - pillW / 2, cy - pillH / 2, pillW, pillH, pillH / 2);
-    ctx.fillStyle = "rgba(0,0,0," + 110 / 255 + ")";
-    ctx.fill();
-    this.text(text, cx, cy, size, 0, false, "rgba(255,255,255," + 210 / 255 + ")");
-  };
-
   // data: the frame's numbers; texts: every text by number; box: the game area in canvas
   // pixels ({scale, x, y, w, h}).
   Painter.prototype.paint = function (data, texts, box) {
     var ctx = this.ctx;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.setTransform(box.scale, 0, 0, box.scale, box.x, box.y);
     ctx.globalAlpha = 1;
     ctx.fillStyle = "#000";
-    ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
-    ctx.setTransform(box.scale, 0, 0, box.scale, box.x, box.y);
+    ctx.fillRect(0, 0, REF_W, REF_H);
     ctx.lineJoin = "round";
     ctx.lineCap = "butt";
     this.font = "";
@@ -116,7 +96,6 @@ var FourDoorsPainter = (function () {
       var color = rgba(data, i + 1);
       // Everything stays inside the game area; a strip's cells also inside their window.
       var want = data[i + 5] ? data[i + 6] + "," + data[i + 7] + "," + data[i + 8] + "," + data[i + 9] : "area";
-      if (kind === KIND.LABEL) want = "area";
       if (want !== clip) {
         ctx.restore();
         ctx.save();
@@ -181,15 +160,31 @@ var FourDoorsPainter = (function () {
           this.text(texts[data[i + 5]], data[i], data[i + 1], data[i + 2], data[i + 3], data[i + 4] !== 0, color);
           i += 6;
           break;
-        case KIND.LABEL:
-          this.label(data[i], data[i + 1], data[i + 2], data[i + 3], texts[data[i + 4]], px);
-          i += 5;
-          break;
         default:
           throw new Error("draw list: unknown record kind " + kind + " at " + (i - HEADER));
       }
     }
     ctx.restore();
+    this.extendEdges(box);
+  };
+
+  // The screen around the game area takes the game's own backdrop: the game's outermost rows
+  // of pixels are drawn out to the screen's top and bottom edges, then its outermost columns
+  // to the sides. A phone taller than the game shows no black bars, and the banner's grey
+  // reaches the screen's bottom edge.
+  Painter.prototype.extendEdges = function (box) {
+    var ctx = this.ctx, c = this.canvas;
+    var left = Math.ceil(box.x), right = Math.floor(box.x + box.w);
+    var top = Math.ceil(box.y), bottom = Math.floor(box.y + box.h);
+    if (right - left < 1 || bottom - top < 1) return;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.imageSmoothingEnabled = false;
+    var gw = right - left;
+    if (top > 0) ctx.drawImage(c, left, top, gw, 1, left, 0, gw, top);
+    if (bottom < c.height) ctx.drawImage(c, left, bottom - 1, gw, 1, left, bottom, gw, c.height - bottom);
+    if (left > 0) ctx.drawImage(c, left, 0, 1, c.height, 0, 0, left, c.height);
+    if (right < c.width) ctx.drawImage(c, right - 1, 0, 1, c.height, right, 0, c.width - right, c.height);
+    ctx.imageSmoothingEnabled = true;
   };
 
   return Painter;

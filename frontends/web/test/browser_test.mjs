@@ -82,11 +82,14 @@ function decodePng(buffer) {
   return { width, height, bpp, px };
 }
 
-// A screenshot seen in reference units: the game area letterboxed in it, as the game fits it.
-function picture(buffer) {
+// A screenshot seen in reference units: the game area where the page placed it (area: its
+// scale and top left in the screenshot's pixels), or letterboxed in the middle as the window
+// fits it.
+function picture(buffer, area) {
   const png = decodePng(buffer);
-  const scale = Math.min(png.width / REF_W, png.height / REF_H);
-  const ox = Math.floor((png.width - REF_W * scale) / 2), oy = Math.floor((png.height - REF_H * scale) / 2);
+  const scale = area ? area.scale : Math.min(png.width / REF_W, png.height / REF_H);
+  const ox = area ? area.x : Math.floor((png.width - REF_W * scale) / 2);
+  const oy = area ? area.y : Math.floor((png.height - REF_H * scale) / 2);
   return {
     ...png,
     ref(rx, ry) {
@@ -190,7 +193,8 @@ async function prepareStorage(page, entries) {
 
 async function startGame(page, query = "scene=MainScene") {
   await page.goto(page.base + "/?" + query, { waitUntil: "load" });
-  await page.waitForFunction(() => window.fourDoors && (window.fourDoors.frames > 0 || window.fourDoors.error));
+  await page.waitForFunction(() => window.fourDoors &&
+    (window.fourDoors.frames > 0 || window.fourDoors.paused() || window.fourDoors.error));
   const error = await page.evaluate(() => window.fourDoors.error);
   expect(!error, "the game did not start: " + error);
 }
@@ -211,12 +215,13 @@ async function tap(page, name) {
 }
 
 async function shot(page, name) {
+  const area = await page.evaluate(() => window.fourDoors.gameArea());
   const buffer = await page.screenshot({ type: "png" });
   if (shotsDir) {
     fs.mkdirSync(shotsDir, { recursive: true });
     fs.writeFileSync(path.join(shotsDir, name + ".png"), buffer);
   }
-  return picture(buffer);
+  return picture(buffer, area);
 }
 
 // The page's screen looks like the window's of the same moment: at least 90% of the points.
@@ -320,9 +325,15 @@ async function run(browser, base) {
   await check("the hall is drawn as in the window", async () => {
     await runFor(page, 1.2);
     const pic = await shot(page, "web-hall");
-    // Centred portrait: the game area fills the width, with bars above and below.
-    expect(near(pic.ref(540, -40), [0, 0, 0], 8), "no black bar above the game");
     looksLikeWindow(pic, windowShot("hall", "", hall, 0.2), "the hall");
+  });
+
+  await check("a still screen is not painted again; a change is", async () => {
+    const before = await page.evaluate(() => [window.fourDoors.frames, window.fourDoors.paints]);
+    await runFor(page, 0.5);
+    const after = await page.evaluate(() => [window.fourDoors.frames, window.fourDoors.paints]);
+    expect(after[0] - before[0] >= 10, `only ${after[0] - before[0]} frames ran`);
+    expect(after[1] === before[1], `the still hall was painted ${after[1] - before[1]} times in ${after[0] - before[0]} frames`);
   });
 
   await check("a tap on the turn button turns the hall to the next door", async () => {
@@ -422,10 +433,10 @@ async function run(browser, base) {
     await startGame(page);
     await runFor(page, 1.0);
     await tap(page, "ItemScript.OnClickItem03");
-    await runFor(page, 0.2);
+    await runFor(page, 0.4);  // past the tap's brief highlight
     const pic = await shot(page, "web-selected");
-    const held = windowShot("held", paperSave, ["wait 1"], 0.2);
-    const win = windowShot("selected", paperSave, selectPaper, 0.2);
+    const held = windowShot("held", paperSave, ["wait 1"], 0.4);
+    const win = windowShot("selected", paperSave, selectPaper, 0.4);
     looksLikeWindow(pic, win, "the selected item");
     showsChange(pic, win, held, "the selection");
   });
@@ -615,6 +626,58 @@ async function run(browser, base) {
       expect(/WebAssembly/.test(text), "the page says: " + JSON.stringify(text));
     } finally {
       await bare.close();
+    }
+  });
+
+  // Phones of several shapes, portrait, at two device pixels per CSS pixel.
+  const phones = [[360, 640], [360, 800], [390, 844], [412, 915], [430, 932]];
+
+  await check("no black bars on phones: the screen's edges take the game's backdrop, the game rests on the bottom", async () => {
+    const fresh = await openPage(browser, base);
+    try {
+      for (const [width, height] of phones) {
+        await fresh.setViewport({ ...VIEWPORT, width, height, deviceScaleFactor: 2 });
+        await startGame(fresh);
+        await runFor(fresh, 1.2);
+        const area = await fresh.evaluate(() => window.fourDoors.gameArea());
+        const png = decodePng(await fresh.screenshot({ type: "png" }));
+        const at = (x, y) => { const i = (y * png.width + x) * png.bpp; return [png.px[i], png.px[i + 1], png.px[i + 2]]; };
+        const what = `${width} x ${height}`;
+        expect(Math.abs(area.y + area.h - png.height) <= 1, `${what}: the game's bottom is at ${area.y + area.h} of ${png.height}`);
+        const gameTop = Math.ceil(area.y), gameBottom = Math.floor(area.y + area.h) - 1;
+        for (const [edge, row] of [[0, gameTop], [png.height - 1, gameBottom]])
+          for (let x = 0; x < png.width; x += 7)
+            expect(near(at(x, edge), at(x, row), 2),
+              `${what}: the screen's row ${edge} at ${x} is ${hex(at(x, edge))}, the game's edge there ${hex(at(x, row))}`);
+        const black = [0, png.height - 1].filter((y) => near(at(png.width >> 1, y), [0, 0, 0], 6));
+        expect(black.length === 0, `${what}: black at the screen's rows ${black}`);
+      }
+    } finally {
+      await fresh.close();
+    }
+  });
+
+  await check("a phone on its side shows the turn prompt and the game waits; a tablet plays letterboxed", async () => {
+    const fresh = await openPage(browser, base);
+    try {
+      await fresh.setViewport({ ...VIEWPORT, width: 844, height: 390, isLandscape: true });
+      await startGame(fresh);
+      const prompt = () => fresh.$eval("#turn", (t) => (t.hidden ? "" : t.textContent.trim()));
+      expect(/upright/.test(await prompt()), "the page shows: " + JSON.stringify(await prompt()));
+      const paused = await fresh.evaluate(() => window.fourDoors.gameTime());
+      await new Promise((r) => setTimeout(r, 500));
+      expect(await fresh.evaluate(() => window.fourDoors.gameTime()) === paused, "the game ran under the prompt");
+      await shot(fresh, "web-landscape");
+      await fresh.setViewport(VIEWPORT);
+      await runFor(fresh, 0.3);
+      expect(await prompt() === "", "the prompt stays in portrait");
+      await fresh.setViewport({ ...VIEWPORT, width: 1180, height: 820, deviceScaleFactor: 2, isLandscape: true });
+      await runFor(fresh, 0.3);
+      expect(await prompt() === "", "a tablet on its side is asked to turn");
+      const area = await fresh.evaluate(() => window.fourDoors.gameArea());
+      expect(Math.abs(area.h - 820 * 2) <= 1, `the tablet's game area is ${area.w} x ${area.h}`);
+    } finally {
+      await fresh.close();
     }
   });
 
