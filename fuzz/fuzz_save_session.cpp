@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         fd::engine::PrefsFile prefs(SaveFolder(), nullptr);
         {
-            fd::testing::InProcessGame game("MainScene", fd::engine::VideoMode::Ok, &prefs);
+            fd::testing::InProcessGame game("MainScene", fd::engine::VideoMode::Ok,
+                                            fd::RuntimePlatform::Desktop, &prefs);
             fd::common::DriverHooks hooks;
             hooks.readSaveFile = [] { return fd::engine::PrefsFile::ReadFromDisk(SaveFolder()); };
             fd::common::Driver driver(game.Engine(), hooks);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the content loader (one area file; a whole scene), the save-file reader, the driver's
-# command reader and a session played on any save with clang's libFuzzer, in the checked build
-# (build-check/).
+# command reader, several taps in one frame over the real content, the command line, and a
+# session played on any save with clang's libFuzzer, in the checked build (build-check/).
 #
 #   tools/fuzz.sh            every target for 3 s: what ./test runs
 #   tools/fuzz.sh 1800 4     every target for 1800 s in 4 processes: the long run
@@ -23,7 +23,7 @@ seconds=${1:-3}
 jobs=${2:-1}
 [ -x "$build/fuzz/fuzz_save" ] || exit 0  # no clang: checked-build.sh said so
 build=$(realpath "$build")
-targets=${FD_FUZZ_TARGETS:-area scene save driver save_session}
+targets=${FD_FUZZ_TARGETS:-area scene save driver taps options save_session}
 
 # ./test's short runs start each time from the seeds alone (FD_FUZZ_FRESH=1, in corpus-fresh/),
 # so that a corpus grown by long runs does not make them long too.
@@ -34,12 +34,12 @@ if [ "${FD_FUZZ_FRESH:-0}" = 1 ]; then
 fi
 
 # The seeds of each target: every content file; every scene as scene.json and its areas joined
-# by NUL bytes; the sample saves and driver sessions.
+# by NUL bytes; the sample saves, driver sessions, tap bursts and command lines.
 seed() {
   local target=$1 corpus=$corpora/$1
   mkdir -p "$corpus" "$build/crashes"
   case $target in
-    save | driver | save_session) cp fuzz/seeds/$target/* "$corpus/" ;;
+    save | driver | taps | options | save_session) cp fuzz/seeds/$target/* "$corpus/" ;;
     area | scene)
       local n=0 index dir area
       for index in content/*/scene.json tests/data/*/*/*/scene.json; do
@@ -73,6 +73,7 @@ for target in $targets; do
   case $target in
     area | scene) dict=(-dict=fuzz/json.dict) ;;
     driver) dict=(-dict=fuzz/driver.dict) ;;
+    options) dict=(-dict=fuzz/options.dict) ;;
     save_session) dict=(-dict=fuzz/save_session.dict) ;;
   esac
   regressions=(fuzz/regressions/$target/*)

@@ -178,13 +178,17 @@ void LayOutLabels(const Engine& engine, DrawList& list) {
     std::erase_if(list.labels, [&](const LabelItem& l) {
         return !layout.Reachable(l) || layout.ReadsOnArea(l);
     });
-    // The parts of one control (alike in label and tap) are captioned once, on the first.
+    // The parts of one control (alike in label and tap, and touching) are captioned once, on
+    // the first; alike controls apart from each other (a row of squares) each have their own.
     std::vector<LabelItem> controls;
-    for (auto& l : list.labels) {
-        const bool known = std::any_of(controls.begin(), controls.end(), [&](const LabelItem& c) {
-            return c.text == l.text && *c.area->Def().tap == *l.area->Def().tap;
-        });
-        if (!known) controls.push_back(std::move(l));
+    for (std::size_t i = 0; i < list.labels.size(); ++i) {
+        const LabelItem& l = list.labels[i];
+        const bool part =
+            std::any_of(list.labels.begin(), list.labels.begin() + i, [&](const LabelItem& o) {
+                return o.text == l.text && *o.area->Def().tap == *l.area->Def().tap &&
+                       Overlap({o.x, o.y, o.w, o.h}, {l.x, l.y, l.w, l.h}, 0.5f);
+            });
+        if (!part) controls.push_back(l);
     }
     list.labels = std::move(controls);
     list.labelItems.clear();

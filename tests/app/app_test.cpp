@@ -48,6 +48,11 @@ TEST(CommandLine, BadOptionsExitTwoWithAClearMessage) {
                           {"--banner maybe", "--banner"},
                           {"--platform ios", "--platform"},
                           {"--video-seconds -1", "--video-seconds"},
+                          // not a number compares false with both ends of a range
+                          {"--video-seconds nan", "--video-seconds"},
+                          {"--after -nan", "--after"},
+                          {"--video-seconds inf", "--video-seconds"},
+                          {"--size 540x960x2", "--size"},
                           {"--headless --scene NoSuchScene", "NoSuchScene"}};
     for (const auto& c : cases) {
         Result r = RunGame(c.args);

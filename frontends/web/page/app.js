@@ -12,11 +12,24 @@
   var message = document.getElementById("message");
   var noticeBar = document.getElementById("notice");
   var noticeTimer = null;
+  var messageText = document.getElementById("message-text");
+  var progressBar = document.getElementById("progress");
+  var retryButton = document.getElementById("retry");
+  var retryAction = null;
 
-  function say(text) {
-    message.textContent = text;
+  // A message over the game; with `retry`, a button that runs it (named `label`).
+  function say(text, retry, label) {
+    messageText.textContent = text;
+    progressBar.hidden = true;
+    retryAction = retry || null;
+    retryButton.hidden = !retry;
+    retryButton.textContent = label || "Try again";
     message.hidden = false;
   }
+  retryButton.addEventListener("click", function () {
+    if (retryAction) retryAction();
+  });
+  function reload() { window.location.reload(); }
 
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
     say("Four Doors needs WebAssembly, which this browser does not offer (or has turned off). " +
@@ -44,6 +57,8 @@
     gameArea: function () { return box; },
     paused: function () { return sideways; },
     // Frames run, and those of them painted (a frame that changed nothing is not).
+    // The bytes downloaded so far, and how the download failed ("stalled", "offline", "failed").
+    loadedBytes: 0, loadError: null,
     frames: 0, paints: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
     notices: [],
     // The audio context's state: "none" until a tap has made it.
@@ -85,7 +100,8 @@
     running = false;
     status.error = text;
     console.error("fourdoors: " + text);
-    say("Four Doors has stopped: " + text + ". Reload the page to try again.");
+    say("Sorry, Four Doors has stopped because of a fault. Your progress so far is saved. " +
+        "Start it again to play on.", reload);
   }
 
   var Module = window.Module = {
@@ -235,7 +251,11 @@
   });
 
   // A game page: no scrolling, pinching, double-tap zoom, long-press menu or selection.
-  function block(e) { e.preventDefault(); }
+  // The page's own buttons (retry, sound) still take their taps.
+  function block(e) {
+    if (e.target && e.target.closest && e.target.closest("button")) return;
+    e.preventDefault();
+  }
   ["touchstart", "touchmove", "touchend", "gesturestart", "dblclick", "contextmenu", "selectstart"]
     .forEach(function (name) { document.addEventListener(name, block, { passive: false }); });
 
@@ -275,7 +295,7 @@
   function quit() {
     running = false;
     status.quit = true;
-    say("Four Doors has closed. Reload the page to play again.");
+    say("Four Doors has closed.", reload, "Play again");
   }
 
   function start() {
@@ -294,14 +314,67 @@
     guardHistory();
     running = true;
     window.requestAnimationFrame(frame);
+    keepForOffline();
+  }
+
+  // --- offline: the service worker keeps this build for the next visits ---------------------
+  // Registered once the game runs, so that it never competes with the first download. A newer
+  // build that it finds is told to take over at once: this page has every file it needs.
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register("sw.js").then(function (registration) {
+      function takeOver(worker) {
+        if (!worker) return;
+        var ask = function () { if (worker.state === "installed") worker.postMessage("fourdoors-take-over"); };
+        worker.addEventListener("statechange", ask);
+        ask();
+      }
+      takeOver(registration.waiting);
+      takeOver(registration.installing);
+      registration.addEventListener("updatefound", function () { takeOver(registration.installing); });
+    }, function (e) {
+      console.warn("fourdoors: no offline play (" + e + ")");
+    });
   }
 
   window.addEventListener("error", function (e) {
     if (!running && !stopped) fail(e.message || "the game could not be loaded");
   });
 
-  var script = document.createElement("script");
-  script.src = "fourdoors.js";
-  script.onerror = function () { fail("the game could not be loaded"); };
-  document.body.appendChild(script);
+  // --- the download: the module's script, its WebAssembly and its content, in parallel ---
+  var loader = new FourDoorsLoader.Loader(["fourdoors.js", "fourdoors.wasm", "fourdoors.data"],
+    function (loaded, total) {
+      var mb = function (n) { return (n / 1048576).toFixed(1); };
+      messageText.textContent = "Loading Four Doors\u2026 " + mb(loaded) + " of " + mb(total) + " MB";
+      progressBar.hidden = false;
+      progressBar.value = total ? loaded / total : 0;
+      status.loadedBytes = loaded;
+    });
+
+  function download() {
+    message.hidden = false;
+    retryButton.hidden = true;
+    loader.load().then(run, function (e) {
+      status.loadError = e.kind || "failed";
+      console.warn("fourdoors: download " + status.loadError + ": " + e.file);
+      say(FourDoorsLoader.explain(e), download);
+    });
+  }
+
+  function run(files) {
+    messageText.textContent = "Starting Four Doors\u2026";
+    progressBar.hidden = true;
+    Module.instantiateWasm = function (imports, receive) {
+      WebAssembly.instantiate(files["fourdoors.wasm"], imports).then(function (r) {
+        receive(r.instance, r.module);
+      }, function (e) { fail("the game's code cannot run here (" + e + ")"); });
+      return {};
+    };
+    Module.getPreloadedPackage = function () { return files["fourdoors.data"]; };
+    var script = document.createElement("script");
+    script.text = new TextDecoder().decode(files["fourdoors.js"]);
+    document.body.appendChild(script);
+  }
+
+  download();
 })();
