@@ -178,17 +178,29 @@ void LayOutLabels(const Engine& engine, DrawList& list) {
     std::erase_if(list.labels, [&](const LabelItem& l) {
         return !layout.Reachable(l) || layout.ReadsOnArea(l);
     });
-    // The parts of one control (alike in label and tap, and touching) are captioned once, on
-    // the first; alike controls apart from each other (a row of squares) each have their own.
+    // The parts of one control (alike in label and tap, and touching one another) are
+    // captioned once, on the first; alike controls apart from each other (a row of squares)
+    // each have their own.
+    const auto alike = [](const LabelItem& a, const LabelItem& b) {
+        return a.text == b.text && *a.area->Def().tap == *b.area->Def().tap &&
+               Overlap({a.x, a.y, a.w, a.h}, {b.x, b.y, b.w, b.h}, 0.5f);
+    };
+    std::vector<bool> part(list.labels.size(), false);
     std::vector<LabelItem> controls;
     for (std::size_t i = 0; i < list.labels.size(); ++i) {
-        const LabelItem& l = list.labels[i];
-        const bool part =
-            std::any_of(list.labels.begin(), list.labels.begin() + i, [&](const LabelItem& o) {
-                return o.text == l.text && *o.area->Def().tap == *l.area->Def().tap &&
-                       Overlap({o.x, o.y, o.w, o.h}, {l.x, l.y, l.w, l.h}, 0.5f);
-            });
-        if (!part) controls.push_back(l);
+        if (part[i]) continue;
+        controls.push_back(list.labels[i]);
+        // Every part reached from this one, through parts that touch.
+        std::vector<std::size_t> reach{i};
+        while (!reach.empty()) {
+            const std::size_t at = reach.back();
+            reach.pop_back();
+            for (std::size_t j = i + 1; j < list.labels.size(); ++j)
+                if (!part[j] && alike(list.labels[at], list.labels[j])) {
+                    part[j] = true;
+                    reach.push_back(j);
+                }
+        }
     }
     list.labels = std::move(controls);
     list.labelItems.clear();

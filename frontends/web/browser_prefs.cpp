@@ -11,8 +11,8 @@ constexpr std::size_t kAll = static_cast<std::size_t>(-1);
 
 }  // namespace
 
-BrowserPrefs::BrowserPrefs(KeyValueStorage& storage, Warn warn)
-    : PrefsStore(std::move(warn)), storage_(storage) {
+BrowserPrefs::BrowserPrefs(KeyValueStorage& storage, Warn warn, Told told)
+    : PrefsStore(std::move(warn)), storage_(storage), told_(std::move(told)) {
     Load();
 }
 
@@ -50,6 +50,7 @@ bool BrowserPrefs::KeepCorruptAside(std::string& outcome) {
     switch (storage_.Copy(kKey, key, kAll, error)) {
         case KeyValueStorage::Stored::kYes:
             outcome = KeptAs(key);
+            Tell(Damage::kKept);
             break;
         case KeyValueStorage::Stored::kRefused:
             outcome = error;
@@ -63,6 +64,7 @@ bool BrowserPrefs::KeepCorruptAside(std::string& outcome) {
                                      std::to_string(kept) + " of " + std::to_string(total) +
                                      " characters as " + key
                                : "the storage has no room for a copy of it: it is gone";
+            Tell(kept > 0 ? Damage::kCut : Damage::kGone);
             break;
         }
     }
@@ -86,6 +88,15 @@ std::size_t BrowserPrefs::KeepWhatFits(const std::string& key) {
     }
     // A refused write leaves what was stored before: the copy holds the last one that fit.
     return fits;
+}
+
+void BrowserPrefs::Tell(Damage how) const {
+    if (!told_) return;
+    try {
+        told_(how);
+    } catch (...) {
+        // Telling the player must not take the game down.
+    }
 }
 
 void BrowserPrefs::Flush() {

@@ -48,8 +48,14 @@ class BrowserPrefs : public engine::PrefsStore {
     static constexpr const char* kKey = "fourdoors/prefs.json";
     static constexpr const char* kCopyPrefix = "fourdoors/prefs.json.corrupt-";
 
-    // Reads the save from the storage; `warn` hears about an unreadable save and failed writes.
-    BrowserPrefs(KeyValueStorage& storage, Warn warn);
+    // What became of an unreadable save: kept aside whole; only its beginning kept, the
+    // storage having no room for all of it; gone, with no room for any copy.
+    enum class Damage { kKept = 0, kCut = 1, kGone = 2 };
+    using Told = std::function<void(Damage)>;
+
+    // Reads the save from the storage; `warn` hears about an unreadable save and failed writes,
+    // `told` (when given) what became of an unreadable save, for the player.
+    BrowserPrefs(KeyValueStorage& storage, Warn warn, Told told = nullptr);
 
     // Writes the whole store. A failure is reported once until a write succeeds again; the
     // stored save stays as it was. The first write after DeleteAll also removes the copies of
@@ -62,8 +68,10 @@ class BrowserPrefs : public engine::PrefsStore {
     std::size_t KeepWhatFits(const std::string& key);
     bool Write(std::string& error);
     void RemoveKeptCopies();
+    void Tell(Damage how) const;
 
     KeyValueStorage& storage_;
+    Told told_;
     // The unreadable save still lies under kKey until a copy of it is kept.
     bool corrupt_ = false;
     bool failureReported_ = false;

@@ -105,6 +105,8 @@ EM_JS(char*, fd_js_storage_store, (const char* to, const char* value, const char
         var quota = e && (e.name === "QuotaExceededError" || e.name === "NS_ERROR_DOM_QUOTA_REACHED" ||
                           e.code === 22 || e.code === 1014);
         var reason = String(e && e.message ? e.message : e);
+        // A copy that does not fit is the save's own business; a save refused, the player's.
+        if (!from && Module.onStorageRefused) Module.onStorageRefused(reason);
         var bytes = lengthBytesUTF8(reason) + 1;
         var ptr = _malloc(bytes);
         stringToUTF8(reason, ptr, bytes);
@@ -138,9 +140,9 @@ EM_JS(char*, fd_js_storage_keys, (const char* prefix), {
     }
 });
 
-// A line about the saved game, shown on the page for a while.
-EM_JS(void, fd_js_notice, (const char* text), {
-    if (window.fourDoors && window.fourDoors.notice) window.fourDoors.notice(UTF8ToString(text));
+// What became of a damaged save, for the page to tell the player (web::BrowserPrefs::Damage).
+EM_JS(void, fd_js_save_damaged, (int how), {
+    if (Module.onSaveDamaged) Module.onSaveDamaged(how);
 });
 
 EM_JS(void, fd_js_open_tab, (const char* url), {
@@ -243,11 +245,9 @@ class WebGame {
     explicit WebGame(const common::BootOptions& options)
         : boot_(options,
                 [this](engine::PrefsStore::Warn warn) {
-                    // A save warning is the player's news too: shown on the page as well.
                     return std::make_unique<web::BrowserPrefs>(
-                        storage_, [warn = std::move(warn)](const std::string& line) {
-                            fd_js_notice(line.c_str());
-                            warn(line);
+                        storage_, std::move(warn), [](web::BrowserPrefs::Damage how) {
+                            fd_js_save_damaged(static_cast<int>(how));
                         });
                 }),
           engine_(boot_.Engine()),

@@ -57,7 +57,8 @@ TEST_F(CaptionsTest, WhatTheScreenAlreadySaysIsNotWrittenAgain) {
 
 TEST_F(CaptionsTest, TouchingPartsOfOneControlShareACaptionAndAlikeControlsApartKeepTheirOwn) {
     EXPECT_NE(Of("PartTop"), nullptr);
-    EXPECT_EQ(Of("PartBottom"), nullptr);
+    EXPECT_EQ(Of("PartBottom"), nullptr);  // joined to the top through the side
+    EXPECT_EQ(Of("PartSide"), nullptr);
     EXPECT_NE(Of("SquareA"), nullptr);
     EXPECT_NE(Of("SquareB"), nullptr);
 }

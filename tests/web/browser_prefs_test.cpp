@@ -132,7 +132,9 @@ TEST_P(BrowserPrefsDamaged, IsKeptAsideAndTheGameStartsFromWhatCouldBeRead) {
     FakeStorage storage;
     storage.items[kKey] = c.text;
     Warnings warnings;
-    BrowserPrefs prefs(storage, warnings.Sink());
+    std::vector<BrowserPrefs::Damage> told;
+    BrowserPrefs prefs(storage, warnings.Sink(), [&told](auto how) { told.push_back(how); });
+    EXPECT_EQ(told, std::vector<BrowserPrefs::Damage>{BrowserPrefs::Damage::kKept});
 
     const auto kept = storage.KeptCopies();
     ASSERT_EQ(kept.size(), 1u);
@@ -224,11 +226,12 @@ TEST(BrowserPrefs, ADamagedSaveThatFillsTheStorageMakesRoomForTheGame) {
         std::size_t quota;
         std::size_t padding;
         const char* says;
+        BrowserPrefs::Damage told;
     } cases[] = {
         {"room for a part of it", 1000, 600,
-         "the storage has no room for all of it: kept its first"},
+         "the storage has no room for all of it: kept its first", BrowserPrefs::Damage::kCut},
         {"room for nothing beside it", 700, 600,
-         "the storage has no room for a copy of it: it is gone"},
+         "the storage has no room for a copy of it: it is gone", BrowserPrefs::Damage::kGone},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,10 +240,12 @@ TEST(BrowserPrefs, ADamagedSaveThatFillsTheStorageMakesRoomForTheGame) {
         const std::string text = readable + std::string(c.padding, '#') + "\"}";
         storage.items[kKey] = text;
         Warnings warnings;
-        BrowserPrefs prefs(storage, warnings.Sink());
+        std::vector<BrowserPrefs::Damage> told;
+        BrowserPrefs prefs(storage, warnings.Sink(), [&told](auto how) { told.push_back(how); });
 
         ASSERT_EQ(warnings.lines.size(), 1u);
         EXPECT_THAT(warnings.lines[0], HasSubstr(c.says));
+        EXPECT_EQ(told, std::vector<BrowserPrefs::Damage>{c.told});
         const auto kept = storage.KeptCopies();
         if (c.quota == 1000) {
             ASSERT_EQ(kept.size(), 1u);

@@ -10,8 +10,6 @@
 (function () {
   var canvas = document.getElementById("game");
   var message = document.getElementById("message");
-  var noticeBar = document.getElementById("notice");
-  var noticeTimer = null;
   var messageText = document.getElementById("message-text");
   var progressBar = document.getElementById("progress");
   var retryButton = document.getElementById("retry");
@@ -59,8 +57,9 @@
     // Frames run, and those of them painted (a frame that changed nothing is not).
     // The bytes downloaded so far, and how the download failed ("stalled", "offline", "failed").
     loadedBytes: 0, loadError: null,
-    frames: 0, paints: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
+    // What the page has told the player ("unsaved", "damaged").
     notices: [],
+    frames: 0, paints: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
     // The audio context's state: "none" until a tap has made it.
     audioState: function () { return audio ? audio.state : "none"; },
     // Seconds of game time run so far.
@@ -80,19 +79,6 @@
       };
     },
   };
-
-  // A line about the saved game (one that could not be read or written), over the top of the
-  // game for a while; a tap on it closes it sooner.
-  function notice(text) {
-    status.notices.push(text);
-    if (!noticeBar) return;
-    noticeBar.textContent = "Saved game: " + text.replace(/^prefs: /, "") + ". (Tap to close.)";
-    noticeBar.hidden = false;
-    clearTimeout(noticeTimer);
-    noticeTimer = setTimeout(function () { noticeBar.hidden = true; }, 15000);
-  }
-  status.notice = notice;
-  if (noticeBar) noticeBar.addEventListener("pointerdown", function () { noticeBar.hidden = true; });
 
   function fail(text) {
     if (stopped) return;
@@ -188,7 +174,7 @@
 
   function playSounds() {
     var count = Module._fd_sound_count();
-    if (!count || !audible()) return;
+    if (!count || !soundOn || !audible()) return;
     for (var i = 0; i < count; ++i) {
       var buffer = soundBuffer(Module._fd_sound(i));
       if (!buffer) continue;
@@ -199,6 +185,79 @@
       status.soundsStarted++;
     }
   }
+
+  // --- the sound switch: remembered by the page, apart from the game's save -------------------
+  var SOUND_KEY = "fourdoors/sound";
+  var soundButton = document.getElementById("sound");
+  var soundOn = readSetting(SOUND_KEY) !== "off";
+
+  function readSetting(key) {
+    try { return window.localStorage.getItem(key); } catch (e) { return null; }
+  }
+
+  function showSound() {
+    soundButton.setAttribute("aria-pressed", soundOn ? "true" : "false");
+    soundButton.setAttribute("aria-label", soundOn ? "Sound on (tap to turn it off)" : "Sound off (tap to turn it on)");
+  }
+  soundButton.addEventListener("click", function () {
+    soundOn = !soundOn;
+    showSound();
+    unlockAudio();
+    try {
+      window.localStorage.setItem(SOUND_KEY, soundOn ? "on" : "off");
+    } catch (e) {
+      tellUnsaved();
+    }
+  });
+  showSound();
+
+  // --- notices: what the player should know about the save ------------------------------
+  var notice = document.getElementById("notice");
+  var noticeText = document.getElementById("notice-text");
+  var told = {};
+  document.getElementById("notice-close").addEventListener("click", function () { notice.hidden = true; });
+
+  function tell(kind, text) {
+    if (told[kind]) return;  // once a run is enough
+    told[kind] = true;
+    status.notices.push(kind);
+    noticeText.textContent = text;
+    notice.hidden = false;
+  }
+
+  function tellUnsaved() {
+    tell("unsaved", "Your progress cannot be saved in this browser: it refuses to store it " +
+         "(its storage may be full, turned off, or private). You can play on, but closing the " +
+         "page loses what you did.");
+  }
+  Module.onStorageRefused = tellUnsaved;
+
+  // Storage that refuses everything (blocked, private modes) is told at once, before the
+  // first milestone is lost.
+  function probeStorage() {
+    try {
+      window.localStorage.setItem("fourdoors/probe", "1");
+      window.localStorage.removeItem("fourdoors/probe");
+    } catch (e) {
+      tellUnsaved();
+    }
+  }
+
+  // The save says what became of a damaged save it found: kept aside whole (0), only its
+  // beginning kept, the storage having no room for all of it (1), or gone, with no room for
+  // any copy (2). The game goes on from what could be read in every case.
+  Module.onSaveDamaged = function (how) {
+    var text = [
+      "Your saved game was damaged and could not be read completely. It has been set aside, " +
+        "and the game goes on from what could be read.",
+      "Your saved game was damaged and could not be read completely. It was too large to keep " +
+        "whole in this browser, so only its beginning has been set aside; the game goes on " +
+        "from what could be read.",
+      "Your saved game was damaged and could not be read completely. It was too large to keep " +
+        "a copy of in this browser and is gone; the game goes on from what could be read.",
+    ][how];
+    if (text) tell(how === 0 ? "damaged" : "damaged-too-large", text);
+  };
 
   // --- the back key: the browser's back navigation ---------------------------------------
   // The game's own history entry has a second one laid on top of it. Going back lands on the
@@ -299,6 +358,7 @@
   }
 
   function start() {
+    probeStorage();
     var rc = Module.ccall("fd_start", "number", ["string", "string", "string", "string", "number"], [
       params.get("scene") || "", params.get("ads") || "", params.get("banner") || "",
       params.get("platform") || "", Number(params.get("video-seconds")) || 0,
@@ -308,6 +368,7 @@
       return;
     }
     message.hidden = true;
+    soundButton.hidden = false;
     resize();
     window.addEventListener("resize", resize);
     if (window.visualViewport) window.visualViewport.addEventListener("resize", resize);

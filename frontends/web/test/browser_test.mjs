@@ -479,14 +479,12 @@ async function run(browser, base) {
       .map((n) => [n, localStorage.getItem(n)]), SAVE_KEY);
   }
 
-  // The notice about the saved game: its text while shown, then closed by a tap on it.
+  // The page's notice, if shown: [its text, then closed with its button].
   async function closeNotice(page) {
-    const shown = await page.$eval("#notice", (n) => (n.hidden ? "" : n.textContent));
-    const box = await page.$eval("#notice", (n) => { const r = n.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; });
-    if (shown) await page.touchscreen.tap(box[0], box[1]);
-    const after = await page.$eval("#notice", (n) => n.hidden);
-    expect(after, "the notice stays after a tap on it");
-    return shown;
+    const text = await page.$eval("#notice", (n) => (n.hidden ? "" : document.getElementById("notice-text").textContent));
+    if (text) await page.tap("#notice-close");
+    expect(await page.$eval("#notice", (n) => n.hidden), "the notice does not close");
+    return text;
   }
 
   await check("a damaged stored save is kept aside, what could be read is stored again at once, the game starts", async () => {
@@ -500,8 +498,11 @@ async function run(browser, base) {
     const kept = await keptCopies(page);
     expect(kept.length === 1 && kept[0][1] === damaged, "kept: " + JSON.stringify(kept));
     expect(expectedWarnings.some((w) => w.includes("prefs: cannot read")), "no warning about the damaged save: " + JSON.stringify(expectedWarnings));
-    const notice = await closeNotice(page);
-    expect(/cannot read .*not a 32-bit integer/.test(notice), "the page's notice: " + JSON.stringify(notice));
+    const told = await page.evaluate(() => [window.fourDoors.notices, document.getElementById("notice").hidden,
+      document.getElementById("notice-text").textContent]);
+    expect(told[0].includes("damaged") && !told[1] && /damaged/.test(told[2]), "the player is not told: " + JSON.stringify(told));
+    await page.tap("#notice-close");
+    expect(await page.$eval("#notice", (n) => n.hidden), "the notice does not close");
     const pic = await shot(page, "web-after-damaged");
     looksLikeWindow(pic, windowShot("held", paperSave, ["wait 1"], 0.2), "the game after a damaged save");
   });
@@ -549,9 +550,12 @@ async function run(browser, base) {
     const kept = await page.evaluate((k) => Object.keys(localStorage).filter((n) => n.startsWith(k + ".corrupt-"))
       .map((n) => [n, localStorage.getItem(n).length, localStorage.getItem(n).startsWith("{\"PaperToru01Save\": 1, \"Pad\": \"###")]), SAVE_KEY);
     expect(kept.length === 1 && kept[0][2] && kept[0][1] < room * 0.4, "kept: " + JSON.stringify(kept));
+    const notices = await page.evaluate(() => window.fourDoors.notices);
     const notice = await closeNotice(page);
-    expect(notice.includes("no room for all of it: kept its first " + kept[0][1]), "the page's notice: " + JSON.stringify(notice));
-    expect(expectedWarnings.some((w) => w.includes("no room for all of it")), "the console was not told");
+    expect(JSON.stringify(notices) === '["damaged-too-large"]' && /too large to keep whole.*only its beginning/.test(notice),
+      "the page's notices: " + JSON.stringify([notices, notice]));
+    expect(expectedWarnings.some((w) => w.includes("no room for all of it: kept its first " + kept[0][1])),
+      "the console was not told: " + JSON.stringify(expectedWarnings));
     // The next milestone is stored.
     await runFor(page, 1.0);
     await tap(page, "ItemScript.OnClickItem03");
@@ -620,6 +624,20 @@ async function run(browser, base) {
     expect(opened.length === reachable.length, `tapped ${reachable}, opened ${JSON.stringify(opened)}`);
     for (const [url, target, features] of opened)
       expect(/^https?:\/\//.test(url) && target === "_blank" && /noopener/.test(features), "opened " + [url, target, features]);
+    // A burst of touches on a link between two frames is one tap a finger could make: one tab.
+    const at = await page.evaluate((n) => window.fourDoors.tapTarget(n), reachable[0]);
+    const frames = await page.evaluate((p) => {
+      const canvas = document.getElementById("game");
+      for (let i = 0; i < 300; i++) {
+        const touch = { pointerId: 100 + i, pointerType: "touch", clientX: p.x, clientY: p.y, bubbles: true };
+        canvas.dispatchEvent(new PointerEvent("pointerdown", touch));
+        canvas.dispatchEvent(new PointerEvent("pointerup", touch));
+      }
+      return window.fourDoors.frames;
+    }, at);
+    await page.waitForFunction((f) => window.fourDoors.frames >= f + 2, { polling: 10 }, frames);
+    const burst = (await page.evaluate(() => window.__opened)).length - opened.length;
+    expect(burst === 1, `300 touches on ${reachable[0]} in one frame opened ${burst} tabs`);
   });
 
   await check("without WebAssembly the page says so instead of staying blank", async () => {
@@ -786,6 +804,62 @@ async function run(browser, base) {
     // What the failed downloads logged belongs to this check.
     const expected = /HTTP 503|status of 503|request failed: \S*fourdoors\.(wasm|data)\b/;
     for (let i = problems.length - 1; i >= 0; --i) if (expected.test(problems[i])) problems.splice(i, 1);
+  });
+
+  await check("storage that refuses to save tells the player on screen; the game plays on", async () => {
+    for (const [what, refuse] of [
+      ["storage turned off", () => {
+        Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });
+      }],
+      ["full storage", () => {
+        Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
+      }],
+    ]) {
+      const context = await browser.createBrowserContext();
+      const fresh = await openPage(context, base);
+      try {
+        await fresh.evaluateOnNewDocument(refuse);
+        await startGame(fresh);
+        await runFor(fresh, 0.5);
+        const told = await fresh.evaluate(() => [window.fourDoors.notices, document.getElementById("notice").hidden,
+          document.getElementById("notice-text").textContent]);
+        expect(told[0].includes("unsaved") && !told[1] && /cannot be saved/.test(told[2]),
+          `${what}: the player is not told: ${JSON.stringify(told)}`);
+        await tap(fresh, "KaitenScript.RightButton");  // still playable
+      } finally {
+        await context.close();
+      }
+    }
+    expectedWarnings = [];
+  });
+
+  await check("the sound switch silences the game and is remembered apart from the save", async () => {
+    const context = await browser.createBrowserContext();
+    const fresh = await openPage(context, base);
+    try {
+      await startGame(fresh);
+      await runFor(fresh, 1.0);
+      const pressed = () => fresh.$eval("#sound", (b) => b.getAttribute("aria-pressed"));
+      const box = await fresh.$eval("#sound", (b) => { const r = b.getBoundingClientRect(); return [r.width, r.height]; });
+      expect(box[0] >= 44 && box[1] >= 44 && await pressed() === "true", `the switch is ${box}, pressed ${await pressed()}`);
+      await fresh.tap("#sound");
+      expect(await pressed() === "false", "the switch did not turn the sound off");
+      await fresh.reload({ waitUntil: "load" });
+      await fresh.waitForFunction(() => window.fourDoors && window.fourDoors.frames > 0);
+      await runFor(fresh, 1.0);
+      expect(await pressed() === "false", "the switch forgot it was off");
+      const stored = await fresh.evaluate(() => [localStorage.getItem("fourdoors/sound"), localStorage.getItem("fourdoors/prefs.json")]);
+      expect(stored[0] === "off" && stored[1] === null, "stored: " + JSON.stringify(stored));
+      await tap(fresh, "KaitenScript.RightButton");
+      await runFor(fresh, 0.5);
+      expect(await fresh.evaluate(() => window.fourDoors.soundsStarted) === 0, "a sound played with the sound off");
+      await fresh.tap("#sound");
+      await tap(fresh, "KaitenScript.LeftButton");
+      await fresh.waitForFunction(() => window.fourDoors.soundsStarted > 0, { timeout: 3000 })
+        .catch(() => { throw new Error("no sound once the switch is on again"); });
+    } finally {
+      await context.close();
+    }
   });
 
   await check("back, before any touch and after, never leaves the page; forward reloads nothing", async () => {
