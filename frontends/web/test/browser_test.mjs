@@ -766,12 +766,8 @@ async function run(browser, base) {
   });
 
   await check("a failed or stalled download says so in plain words, and a retry starts the game", async () => {
-    // A browser context of its own: no service worker serves the files from a cache.
-    const context = await browser.createBrowserContext();
-    const fresh = await openPage(context, base);
     const held = [];
     try {
-      await fresh.evaluateOnNewDocument(() => { window.FourDoorsStallMs = 1500; });
       for (const [what, file, answer, want] of [
         ["a failed download", "/fourdoors.wasm", (res) => { res.writeHead(503); res.end(); }, /could not be downloaded/],
         ["a stalled download", "/fourdoors.data", (res) => {
@@ -780,30 +776,39 @@ async function run(browser, base) {
           held.push(res);  // and never another byte
         }, /stalled/],
       ]) {
-        hooks.before = (req, res, url) => {
-          if (url.pathname !== file) return false;
-          answer(res);
-          return true;
-        };
-        await fresh.goto(base + "/?scene=MainScene", { waitUntil: "load" });
-        await fresh.waitForFunction(() => window.fourDoors.loadError).catch(() => { throw new Error(what + ": no load error"); });
-        const [text, button] = await fresh.$eval("#message", (m) => [
-          m.querySelector("#message-text").textContent, !m.querySelector("#retry").hidden]);
-        expect(want.test(text) && button, `${what}: the page says ${JSON.stringify(text)}, retry button ${button}`);
-        expect(!/wasm|async|sync|fetch/i.test(text), `${what}: the words are for developers: ${text}`);
-        hooks.before = null;
-        await fresh.tap("#retry");
-        await fresh.waitForFunction(() => window.fourDoors.frames > 0 || window.fourDoors.error).catch(async () => { throw new Error(what + ": after the retry: " + await fresh.$eval("#message", (m) => m.textContent)); });
-        expect(!(await fresh.evaluate(() => window.fourDoors.error)), `${what}: the retry did not start the game`);
+        // A browser context of its own: no service worker serves the files from a cache.
+        const context = await browser.createBrowserContext();
+        const fresh = await openPage(context, base);
+        try {
+          await fresh.evaluateOnNewDocument(() => { window.FourDoorsStallMs = 1500; });
+          hooks.before = (req, res, url) => {
+            if (url.pathname !== file) return false;
+            answer(res);
+            return true;
+          };
+          await fresh.goto(base + "/?scene=MainScene", { waitUntil: "load" });
+          await fresh.waitForFunction(() => window.fourDoors.loadError).catch(() => { throw new Error(what + ": no load error"); });
+          const [text, button] = await fresh.$eval("#message", (m) => [
+            m.querySelector("#message-text").textContent, !m.querySelector("#retry").hidden]);
+          expect(want.test(text) && button, `${what}: the page says ${JSON.stringify(text)}, retry button ${button}`);
+          expect(!/wasm|async|sync|fetch/i.test(text), `${what}: the words are for developers: ${text}`);
+          hooks.before = null;
+          await fresh.tap("#retry");
+          await fresh.waitForFunction(() => window.fourDoors.frames > 0 || window.fourDoors.error).catch(async () => {
+            throw new Error(what + ": after the retry: " + await fresh.$eval("#message", (m) => m.textContent));
+          });
+          expect(!(await fresh.evaluate(() => window.fourDoors.error)), `${what}: the retry did not start the game`);
+        } finally {
+          hooks.before = null;
+          await context.close();
+        }
       }
     } finally {
-      hooks.before = null;
       held.forEach((res) => res.destroy());
-      await context.close();
+      // What the failed downloads logged belongs to this check.
+      const expected = /HTTP 503|status of 503|request failed: \S*fourdoors\.(wasm|data)\b/;
+      for (let i = problems.length - 1; i >= 0; --i) if (expected.test(problems[i])) problems.splice(i, 1);
     }
-    // What the failed downloads logged belongs to this check.
-    const expected = /HTTP 503|status of 503|request failed: \S*fourdoors\.(wasm|data)\b/;
-    for (let i = problems.length - 1; i >= 0; --i) if (expected.test(problems[i])) problems.splice(i, 1);
   });
 
   await check("storage that refuses to save tells the player on screen; the game plays on", async () => {
@@ -859,6 +864,26 @@ async function run(browser, base) {
         .catch(() => { throw new Error("no sound once the switch is on again"); });
     } finally {
       await context.close();
+    }
+  });
+
+  await check("on a 360 px phone a finger 20 CSS px off a small control's centre still reaches it", async () => {
+    const fresh = await openPage(browser, base);
+    try {
+      await fresh.setViewport({ ...VIEWPORT, width: 360, height: 740 });
+      await startGame(fresh);
+      await runFor(fresh, 1.0);
+      // The turn button (130 units wide, 43 CSS px) and the menu button, each touched off centre.
+      for (const [control, opened] of [["KaitenScript.RightButton", "KaitenScript.DoorsOpenButtonClick B"],
+        ["MenuScript.MenuButtonClick", "MenuScript.HintYesNoPanelOpenButton"]]) {
+        const at = await fresh.evaluate((n) => window.fourDoors.tapTarget(n), control);
+        expect(at, "nothing to tap as " + control);
+        await fresh.touchscreen.tap(at.x + (control.startsWith("Menu") ? -20 : 20), at.y + 20);
+        await runFor(fresh, 1.0);
+        expect(await fresh.evaluate((n) => window.fourDoors.tapTarget(n), opened), `a touch beside ${control} missed it`);
+      }
+    } finally {
+      await fresh.close();
     }
   });
 
