@@ -887,6 +887,46 @@ async function run(browser, base) {
     }
   });
 
+  await check("a new build served takes over cleanly from the one kept offline", async () => {
+    // A copy of the site, served on its own, that becomes a new build while a player has it.
+    const copy = fs.mkdtempSync(path.join(scratch, "site-"));
+    for (const name of fs.readdirSync(site)) fs.copyFileSync(path.join(site, name), path.join(copy, name));
+    const server = await serve(copy);
+    const context = await browser.createBrowserContext();
+    try {
+      const fresh = await openPage(context, `http://127.0.0.1:${server.address().port}`);
+      const kept = async () => fresh.waitForFunction(async () => {
+        const mine = "fourdoors-" + window.FourDoorsBuild.version;
+        return navigator.serviceWorker.controller && (await caches.keys()).join() === mine &&
+          (await (await caches.open(mine)).keys()).length === Object.keys(window.FourDoorsBuild.sizes).length + 1;
+      }, { polling: 100 });
+      await startGame(fresh);
+      await kept();
+      const first = await fresh.evaluate(() => window.FourDoorsBuild.version);
+      // The new build: a changed script, packed again.
+      fs.appendFileSync(path.join(copy, "painter.js"), "\n// a new build\n");
+      const pack = spawnSync("python3", [path.join(path.dirname(contentDir), "frontends/web/pack_site.py"), copy,
+        path.join(path.dirname(contentDir), "frontends/web/page")], { encoding: "utf8" });
+      expect(pack.status === 0, "packing the new build: " + pack.stderr);
+      await fresh.reload({ waitUntil: "load" });  // the old build still plays; the new one comes in
+      await fresh.waitForFunction(() => window.fourDoors && window.fourDoors.frames > 0);
+      await fresh.waitForFunction(async (old) => {
+        const keys = await caches.keys();
+        return keys.length === 1 && keys[0] !== "fourdoors-" + old;
+      }, { polling: 100 }, first);
+      await fresh.reload({ waitUntil: "load" });
+      await startGame(fresh, "scene=MainScene");
+      const now = await fresh.evaluate(() => window.FourDoorsBuild.version);
+      expect(now !== first, "the page still runs the old build " + first);
+      await kept();
+      await runFor(fresh, 1.0);
+      await tap(fresh, "KaitenScript.RightButton");
+    } finally {
+      await context.close();
+      await new Promise((r) => server.close(r));
+    }
+  });
+
   await check("back, before any touch and after, never leaves the page; forward reloads nothing", async () => {
     const fresh = await openPage(browser, base);
     try {
