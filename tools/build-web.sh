@@ -10,4 +10,4 @@ fi
 if [ ! -f build-web/CMakeCache.txt ]; then
   cmake --preset web >&2
 fi
-cmake --build --preset web --parallel "$(nproc)" >&2
+cmake --build --preset web --parallel "${FD_JOBS:-$(nproc)}" >&2

@@ -9,4 +9,4 @@ if [ ! -f build/CMakeCache.txt ]; then
 fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build --preset default --parallel "$(nproc)" "${targets[@]}" >&2
+cmake --build --preset default --parallel "${FD_JOBS:-$(nproc)}" "${targets[@]}" >&2

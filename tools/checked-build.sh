@@ -13,4 +13,4 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake --preset check -B "$build" >&2
 fi
-cmake --build "$build" --parallel "$(nproc)" >&2
+cmake --build "$build" --parallel "${FD_JOBS:-$(nproc)}" >&2
