@@ -5,19 +5,6 @@
 
 namespace fd::app {
 
-namespace {
-
-void PrintVersion() {
-    std::cout << "fourdoors " << FD_VERSION << "\n"
-              << "rewarded-video game id: " << FD_REWARDED_GAME_ID << "\n"
-              << "banner ad unit: " << FD_BANNER_AD_UNIT_ID << "\n"
-              << "store page: " << FD_URL_STORE << "\n"
-              << "other apps: " << FD_URL_OTHER_APPS << "\n"
-              << "privacy policy: " << FD_URL_PRIVACY << "\n";
-}
-
-}  // namespace
-
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Four Doors: an escape-room game in a round hall with four doors."};
     cli.name("fourdoors");
@@ -58,7 +45,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return 2;
     }
     if (version) {
-        PrintVersion();
+        PrintVersion(std::cout);
         return 0;
     }
     if (!o.size.empty()) {
