@@ -65,23 +65,34 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
+// The save file's store on a folder: a plain PrefsFile unless a test wants to watch it.
+using MakePrefs =
+    std::function<std::unique_ptr<engine::PrefsFile>(const std::filesystem::path& folder)>;
+
+struct GameOptions {
+    engine::VideoMode video = engine::VideoMode::NoFill;
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+    std::filesystem::path saveFolder;  // empty: a fresh folder of the game's own
+    MakePrefs makePrefs;
+};
+
 class Game {
   public:
-    // The save file's store on a folder: a plain PrefsFile unless a test wants to watch it.
-    using MakePrefs =
-        std::function<std::unique_ptr<engine::PrefsFile>(const std::filesystem::path& folder)>;
-
-    // `saveFolder` empty: a fresh folder of the game's own.
     explicit Game(const std::string& scene, engine::SceneLibrary scenes,
-                  engine::VideoMode video = engine::VideoMode::NoFill,
-                  std::filesystem::path saveFolder = {}, const MakePrefs& makePrefs = {})
-        : folder_(saveFolder.empty() ? save_.Path() : std::move(saveFolder)) {
+                  engine::VideoMode video = engine::VideoMode::NoFill)
+        : Game(scene, std::move(scenes), GameOptions{video, RuntimePlatform::Desktop, {}, {}}) {}
+
+    Game(const std::string& scene, engine::SceneLibrary scenes, const GameOptions& options)
+        : folder_(options.saveFolder.empty() ? save_.Path() : options.saveFolder) {
         game::ResetAllSharedState();
-        prefs_ = makePrefs
-                     ? makePrefs(folder_)
+        prefs_ = options.makePrefs
+                     ? options.makePrefs(folder_)
                      : std::make_unique<engine::PrefsFile>(folder_, [](const std::string&) {});
-        engine_ = std::make_unique<engine::Engine>(Registry(), std::move(scenes), *prefs_);
-        video_ = std::make_unique<engine::SimRewardedVideo>(*engine_, video, 1.0);
+        engine::EngineOptions engineOptions;
+        engineOptions.platform = options.platform;
+        engine_ = std::make_unique<engine::Engine>(Registry(), std::move(scenes), *prefs_,
+                                                   std::move(engineOptions));
+        video_ = std::make_unique<engine::SimRewardedVideo>(*engine_, options.video, 1.0);
         banner_ = std::make_unique<engine::SimBanner>(*engine_, engine::BannerMode::Ok);
         engine_->SetAds(video_.get(), banner_.get());
         engine_->Start(scene);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/content/content.h"
 #include "engine/draw/draw_list.h"
@@ -35,8 +37,8 @@ inline std::optional<engine::SceneDef> LoadFromMemory(
     }
 }
 
-// Content that loads must also run: the scene started, a second of frames with a tap at
-// every tap area, and its picture built.
+// Content that loads must also run: the scene started, a tap at every tap area (one a frame,
+// as a finger makes them), a second of frames, and its picture built.
 inline void Play(engine::SceneDef scene) {
     game::ResetAllSharedState();
     {
@@ -45,10 +47,15 @@ inline void Play(engine::SceneDef scene) {
         scenes.AddLoaded("S", std::move(scene));
         engine::Engine engine(Registry(), std::move(scenes), prefs);
         engine.Start("S");
+        std::vector<std::pair<float, float>> centres;
         for (engine::Object* obj : engine.Current().InTreeOrder()) {
             if (!obj->Def().tap) continue;
             const auto f = engine.WorldFrame(*obj);
-            engine.QueueTap(f.x + f.w / 2, f.y + f.h / 2);
+            centres.emplace_back(f.x + f.w / 2, f.y + f.h / 2);
+        }
+        for (const auto& [x, y] : centres) {
+            engine.QueueTap(x, y);
+            engine.Frame(1.0 / 60);
         }
         for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60);
         engine::BuildDrawList(engine);

@@ -23,7 +23,9 @@ std::string Bounded(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fd::testing::InProcessGame game;
-    fd::common::Driver driver(game.Engine(), {});
+    fd::common::DriverHooks hooks;
+    hooks.ads = {&game.Video(), &game.Banner()};  // the ads take what lands on them, as in play
+    fd::common::Driver driver(game.Engine(), hooks);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::string line;
     for (int n = 0; n < 64 && !driver.Finished() && std::getline(in, line); ++n)

@@ -11,11 +11,16 @@
 #include "game/rooms/red/red_script.h"
 #include "game/rooms/yellow/yellow_script.h"
 #include "game/scenes/quit_script.h"
+#include "game/scenes/scene_names.h"
 #include "game/scenes/title_end_script.h"
 #include "game/state/load_script.h"
 #include "game/state/shared_state.h"
 
 namespace fd::game {
+
+std::vector<std::string> ScenesLoadedByName() {
+    return {kScenesLoadedByName.begin(), kScenesLoadedByName.end()};
+}
 
 std::vector<const ComponentType*> ComponentTypes() {
     return {&LoadScript::Type(),     &KaitenScript::Type(),   &ItemScript::Type(),

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Builds the web page into build-web/site/ (WebAssembly through Debian's emscripten, the "web"
-# preset), apart from the desktop build in build/.
+# preset), apart from the desktop build in build/, which draws the page's app icons. Then the
+# site is packed: the build's version written into the page and its service worker, and a
+# compressed copy of each file beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v emcc >/dev/null; then
   echo "build-web: no emscripten (emcc); tools/deps.sh installs it" >&2
   exit 1
 fi
+jobs=${FD_JOBS:-$(nproc)}
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake --preset default >&2
+fi
+cmake --build --preset default --parallel "$jobs" --target fd_web_icon >&2
 if [ ! -f build-web/CMakeCache.txt ]; then
   cmake --preset web >&2
 fi
-cmake --build --preset web --parallel "${FD_JOBS:-$(nproc)}" >&2
+cmake --build --preset web --parallel "$jobs" >&2
+build/fd_web_icon content build-web/site >&2
+python3 frontends/web/pack_site.py build-web/site frontends/web/page >&2

@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """Rewrites content JSON files in the repository's layout: two-space indents, and every array or
 object that fits on its line written on one line, so that a file reads like a scene outline.
+Only the layout changes: every value is written back as it was read (a number as the shortest
+text that reads back as the same number, keys in their order), so that the game loads the same
+scenes from the formatted files. A file the game would refuse (a key twice in one object, NaN or
+Infinity, not JSON) is left as it is and named, and the tool fails.
 
     tools/format_content.py content/MainScene/Menu.json [...]
 """
 import json
+import math
 import sys
 
 WIDTH = 100
@@ -14,16 +19,33 @@ def compact(value):
     return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
 
 
-def rounded(value):
-    """Numbers to a tenth of a unit: finer than any screen shows."""
-    if isinstance(value, float):
-        r = round(value, 1)
-        return int(r) if r == int(r) else r
-    if isinstance(value, list):
-        return [rounded(v) for v in value]
-    if isinstance(value, dict):
-        return {k: rounded(v) for k, v in value.items()}
+class Refused(ValueError):
+    pass
+
+
+def unique_keys(pairs):
+    obj = {}
+    for key, value in pairs:
+        if key in obj:
+            raise Refused(f'the key "{key}" appears twice in one object')
+        obj[key] = value
+    return obj
+
+
+def refuse_constant(name):
+    raise Refused(f"{name} is no JSON number")
+
+
+def finite(text):
+    value = float(text)
+    if not math.isfinite(value):
+        raise Refused(f"{text} is too large for a number")
     return value
+
+
+def read(text):
+    return json.loads(text, object_pairs_hook=unique_keys, parse_constant=refuse_constant,
+                      parse_float=finite)
 
 
 def layout(value, indent, used=0):
@@ -55,12 +77,27 @@ def layout(value, indent, used=0):
 
 
 def main(paths):
+    failed = False
     for path in paths:
         with open(path, encoding="utf-8") as f:
-            data = json.load(f)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(layout(rounded(data), 0) + "\n")
+            text = f.read()
+        try:
+            data = read(text)
+        except ValueError as e:  # Refused, and JSON syntax errors
+            print(f"format_content: {path}: left as it is: {e}", file=sys.stderr)
+            failed = True
+            continue
+        formatted = layout(data, 0) + "\n"
+        if read(formatted) != data:  # never lose a value, whatever layout() does
+            print(f"format_content: {path}: left as it is: the layout would change it",
+                  file=sys.stderr)
+            failed = True
+            continue
+        if formatted != text:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(formatted)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Fuzzes the content loader (one area file; a whole scene), the save-file reader and the
-# driver's command reader with clang's libFuzzer, in the checked build (build-check/).
+# Fuzzes the content loader (one area file; a whole scene), the compact form's decoder (one
+# scene's encoding; the whole form with its hashes put right), the save-file reader, the
+# driver's command reader, several taps in one frame over the real content, and the command
+# line with clang's libFuzzer, in the checked build (build-check/).
 #
 #   tools/fuzz.sh            every target for 3 s: what ./test runs
 #   tools/fuzz.sh 1800 4     every target for 1800 s in 4 processes: the long run
@@ -22,7 +24,7 @@ seconds=${1:-3}
 jobs=${2:-1}
 [ -x "$build/fuzz/fuzz_save" ] || exit 0  # no clang: checked-build.sh said so
 build=$(realpath "$build")
-targets=${FD_FUZZ_TARGETS:-area scene save driver}
+targets=${FD_FUZZ_TARGETS:-area scene save driver taps options compact_scene compact_form}
 
 # ./test's short runs start each time from the seeds alone (FD_FUZZ_FRESH=1, in corpus-fresh/),
 # so that a corpus grown by long runs does not make them long too.
@@ -33,12 +35,27 @@ if [ "${FD_FUZZ_FRESH:-0}" = 1 ]; then
 fi
 
 # The seeds of each target: every content file; every scene as scene.json and its areas joined
-# by NUL bytes; the sample saves and driver sessions.
+# by NUL bytes; each scene's compact encoding and the compact forms of the real and the test
+# content; the sample saves, driver sessions, tap bursts and command lines.
 seed() {
   local target=$1 corpus=$corpora/$1
   mkdir -p "$corpus" "$build/crashes"
   case $target in
-    save | driver) cp fuzz/seeds/$target/* "$corpus/" ;;
+    save | driver | taps | options) cp fuzz/seeds/$target/* "$corpus/" ;;
+    compact_scene | compact_form)
+      local n=0 dir
+      for dir in content $(dirname $(dirname tests/data/*/*/scene.json tests/data/*/*/*/scene.json) | sort -u); do
+        n=$((n + 1))
+        if [ "$target" = compact_scene ]; then
+          mkdir -p "$corpus/seed-$n"
+          "$build/fd_pack_content" --each "$dir" "$corpus/seed-$n" 2>/dev/null
+          for f in "$corpus/seed-$n"/*; do [ -e "$f" ] && mv "$f" "$corpus/seed-$n-$(basename "$f")"; done
+          rmdir "$corpus/seed-$n"
+        else
+          "$build/fd_pack_content" "$dir" "$corpus/seed-$n" 2>/dev/null || true
+        fi
+      done
+      ;;
     area | scene)
       local n=0 index dir area
       for index in content/*/scene.json tests/data/*/*/*/scene.json; do
@@ -72,6 +89,7 @@ for target in $targets; do
   case $target in
     area | scene) dict=(-dict=fuzz/json.dict) ;;
     driver) dict=(-dict=fuzz/driver.dict) ;;
+    options) dict=(-dict=fuzz/options.dict) ;;
   esac
   regressions=(fuzz/regressions/$target/*)
   if [ -e "${regressions[0]}" ]; then

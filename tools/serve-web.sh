@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Serves the built page on 127.0.0.1 with Python's http.server: on port 8000, or on a free
-# port when that one is taken, or on the port given as the first argument.
+# Serves the built page on 127.0.0.1 through tools/serve_web.py (each file sent compressed):
+# on port 8000, or on a free port when that one is taken, or on the port given as the first
+# argument.
 set -euo pipefail
-cd "$(dirname "$0")/../build-web/site"
+tools="$(cd "$(dirname "$0")" && pwd)"
+cd "$tools/../build-web/site"
 port="${1:-}"
 if [ -z "$port" ]; then
   port=$(python3 - <<'PY'
@@ -19,4 +21,4 @@ PY
 )
 fi
 echo "Four Doors in your browser: http://127.0.0.1:$port/   (Ctrl+C stops the server)"
-exec python3 -m http.server "$port" --bind 127.0.0.1
+exec python3 "$tools/serve_web.py" . "$port"

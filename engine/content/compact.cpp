@@ -1,19 +1,17 @@
 #include "engine/content/compact.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/content/scene_check.h"
 
 namespace fd::engine {
 
@@ -21,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kMagic[8] = {'F', 'D', 'S', 'C', 'E', 'N', 'E', '3'};
+constexpr char kMagic[8] = {'F', 'D', 'S', 'C', 'E', 'N', 'E', '4'};
 
 // A fast 64-bit hash, four lanes of eight bytes at a time. It tells a changed or damaged file
 // from the one the compact form was written from; it is no defence against a crafted one.
@@ -66,20 +64,20 @@ std::uint64_t Hash(std::string_view bytes) {
 // The hash of a file's bytes, read in pieces (no copy of the whole file), or nothing when it
 // cannot be read or its size is not `size`.
 std::optional<std::uint64_t> HashOfFile(const fs::path& file, std::uint64_t size) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    const RegularFile in(file, size);
+    if (!in.IsOpen() || in.Size() != size) return std::nullopt;
     static_assert((64 << 10) % Hasher::kBlock == 0);
     std::array<char, 64 << 10> piece;
     Hasher h;
-    std::uint64_t total = 0;
-    while (in) {
-        in.read(piece.data(), piece.size());
-        const auto got = static_cast<std::size_t>(in.gcount());
-        h.Add(std::string_view(piece.data(), got));
-        total += got;
-        if (total > size) return std::nullopt;
+    for (std::uint64_t at = 0; at < size;) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), size - at));
+        if (!in.ReadAt(at, piece.data(), n)) return std::nullopt;
+        h.Add(std::string_view(piece.data(), n));
+        at += n;
     }
-    if (!in.eof() || total != size) return std::nullopt;
+    // One byte more would mean it grew while read.
+    char more = 0;
+    if (in.ReadAt(size, &more, 1)) return std::nullopt;
     return h.Value();
 }
 
@@ -131,6 +129,9 @@ class Reader {
   public:
     static constexpr bool kReading = true;
     Reader(std::string_view in, fs::path folder) : in_(in), folder_(std::move(folder)) {}
+    // Reading bytes held by `owner`: the drawings stay encoded where they lie in it.
+    Reader(std::shared_ptr<const std::string> owner, fs::path folder)
+        : in_(*owner), folder_(std::move(folder)), shapeBytes_(std::move(owner)), owned_(true) {}
     template <class T>
     void Raw(T& v) {
         static_assert(std::is_trivially_copyable_v<T>);
@@ -165,16 +166,22 @@ class Reader {
         }
         file = lastFile_;
     }
-    // A drawing's block, kept encoded in one buffer shared by the scene's drawings.
+    // A drawing's block, kept encoded in one buffer shared by the scene's drawings: the input
+    // itself when the reader shares it, or else a copy of the blocks.
     ShapeList EncodedShapes(ShapeList::Decoder decode) {
         std::string_view block;
         View(block);
-        if (!shapeBytes_) {
-            shapeBytes_ = std::make_shared<std::string>();
-            shapeBytes_->reserve(in_.size() - at_);  // untouched pages cost nothing
+        if (owned_)
+            return ShapeList::Encoded(shapeBytes_,
+                                      static_cast<std::size_t>(block.data() - in_.data()),
+                                      block.size(), decode);
+        if (!copy_) {
+            copy_ = std::make_shared<std::string>();
+            copy_->reserve(in_.size() - at_);  // untouched pages cost nothing
+            shapeBytes_ = copy_;
         }
-        const std::size_t offset = shapeBytes_->size();
-        shapeBytes_->append(block);
+        const std::size_t offset = copy_->size();
+        copy_->append(block);
         return ShapeList::Encoded(shapeBytes_, offset, block.size(), decode);
     }
     void Enter() {
@@ -194,7 +201,9 @@ class Reader {
     std::size_t at_ = 0;
     fs::path folder_;
     std::string lastName_, lastFile_;
-    std::shared_ptr<std::string> shapeBytes_;
+    std::shared_ptr<const std::string> shapeBytes_;
+    bool owned_ = false;                 // whether shapeBytes_ is the input
+    std::shared_ptr<std::string> copy_;  // or else the blocks copied
     int depth_ = 0;
 };
 
@@ -386,11 +395,10 @@ void Visit(IO& io, Shape& v) {
     Numbers(io, v.x, v.y, v.w, v.h, v.r, v.width, v.size, v.align);
     Fields(io, v.points, v.fill, v.stroke, v.text, v.bold);
 }
-// A whole encoding of one T, its files named in `folder`; nothing for any other bytes.
+// A whole encoding of one T from the reader; nothing for any other bytes.
 template <class T>
-std::optional<T> DecodeWhole(std::string_view bytes, const fs::path& folder) {
+std::optional<T> DecodeWhole(Reader in) {
     try {
-        Reader in(bytes, folder);
         T value;
         Visit(in, value);
         if (in.AtEnd()) return value;
@@ -398,9 +406,12 @@ std::optional<T> DecodeWhole(std::string_view bytes, const fs::path& folder) {
     }
     return std::nullopt;
 }
-// The shapes of a drawing, decoded when the drawing is first asked for.
+// The shapes of a drawing, decoded when the drawing is first asked for; a drawing that is not
+// one the loader could have given draws nothing.
 std::vector<Shape> DecodeShapes(std::string_view bytes) {
-    return DecodeWhole<std::vector<Shape>>(bytes, {}).value_or(std::vector<Shape>());
+    auto shapes = DecodeWhole<std::vector<Shape>>(Reader(bytes, {}));
+    if (!shapes || ShapesProblem(*shapes)) return {};
+    return std::move(*shapes);
 }
 template <class IO>
 void Visit(IO& io, ShapeList& v) {
@@ -460,7 +471,7 @@ void Visit(IO& io, ObjectDef& v) {
     io.File(v.file);
     Numbers(io, v.x, v.y, v.w, v.h, v.pos.x, v.pos.y, v.pos.z, v.scale, v.opacity, v.radius,
             v.layer, v.topLayer);
-    Fields(io, v.active, v.hasRect, v.fill, v.shapes, v.tap, v.label, v.say, v.readsText,
+    Fields(io, v.active, v.hasRect, v.fill, v.shapes, v.tap, v.label, v.caption, v.say, v.readsText,
            v.catchesTaps, v.strip, v.sound, v.animator, v.components, v.children);
     io.Leave();
 }
@@ -472,9 +483,7 @@ void Visit(IO& io, SceneDef& v) {
 template <class IO>
 void Visit(IO& io, CompactScenes::SourceFile& v) {
     Fields(io, v.name);
-    io.Raw(v.size);
-    io.Raw(v.mtimeNs);
-    io.Raw(v.hash);
+    Numbers(io, v.size, v.mtimeNs, v.ctimeNs, v.inode, v.hash);
 }
 
 template <class IO>
@@ -489,134 +498,88 @@ void Visit(IO& io, CompactScenes::Entry& v) {
 // and one entry a scene), then the scenes' encodings one after another.
 constexpr std::size_t kHead = sizeof kMagic + sizeof(std::uint64_t) + sizeof(std::uint32_t);
 
-// A file's size and modification time, or nothing when it is not a plain file.
+// What tells a file from an edited one without reading it: its size, its modification time
+// (which tools may put back), its change time and inode (which none can); nothing when it is not
+// a plain file.
 struct FileStamp {
     std::uint64_t size = 0;
-    std::int64_t mtimeNs = 0;
+    std::int64_t mtimeNs = 0, ctimeNs = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
 };
+FileStamp StampOf(const struct stat& st) {
+    return FileStamp{static_cast<std::uint64_t>(st.st_size), Nanoseconds(st.st_mtim),
+                     Nanoseconds(st.st_ctim), static_cast<std::uint64_t>(st.st_ino)};
+}
 std::optional<FileStamp> StampOf(const fs::path& file) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FileStamp{
-        static_cast<std::uint64_t>(st.st_size),
-        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return StampOf(st);
 }
-
-// Reads exactly `size` bytes at `offset`, or fails.
-bool ReadAt(int fd, std::uint64_t offset, char* out, std::size_t size) {
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, out, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        out += got;
-        offset += static_cast<std::uint64_t>(got);
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
+FileStamp StampOf(const CompactScenes::SourceFile& f) {
+    return FileStamp{f.size, f.mtimeNs, f.ctimeNs, f.inode};
 }
 
 }  // namespace
 
-// Bytes of the form while they are read: mapped from the file, read into a copy of their own or
-// seen where they lie in memory.
-class CompactScenes::Region {
-  public:
-    explicit Region(std::string_view bytes) : bytes_(bytes) {}
-    explicit Region(std::string copy) : copy_(std::move(copy)), bytes_(copy_) {}
-    Region(void* map, std::size_t mapSize, std::size_t skip, std::size_t size)
-        : map_(map), mapSize_(mapSize), bytes_(static_cast<const char*>(map) + skip, size) {}
-    Region(Region&& other) noexcept
-        : map_(std::exchange(other.map_, nullptr)),
-          mapSize_(other.mapSize_),
-          copy_(std::move(other.copy_)),
-          bytes_(copy_.empty() ? other.bytes_ : std::string_view(copy_)) {}
-    Region(const Region&) = delete;
-    Region& operator=(const Region&) = delete;
-    Region& operator=(Region&&) = delete;
-    ~Region() {
-        if (map_) ::munmap(map_, mapSize_);
-    }
-    std::string_view Bytes() const { return bytes_; }
-
-  private:
-    void* map_ = nullptr;
-    std::size_t mapSize_ = 0;
-    std::string copy_;
-    std::string_view bytes_;
-};
-
-CompactScenes::CompactScenes(const fs::path& file, const ComponentRegistry& registry) {
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
+CompactScenes::CompactScenes(const fs::path& file, const ComponentRegistry& registry, Warn warn)
+    : registry_(&registry), warn_(std::move(warn)) {
+    RegularFile in(file, kMaxCompactBytes);
+    if (!in.IsOpen()) {
+        // A build without the form is usual; anything else at its place is worth a word.
+        if (in.Problem() != RegularFile::Fault::Missing && warn_)
+            warn_("the compact scenes " + file.string() + " " +
+                  Describe(in.Problem(), kMaxCompactBytes) +
+                  "; the scenes are read from their JSON");
         return;
     }
-    size_ = static_cast<std::uint64_t>(st.st_size);
+    size_ = in.Size();
+    file_.emplace(std::move(in));
     ReadDirectory(registry);
 }
 
 CompactScenes CompactScenes::FromBytes(std::string bytes, const ComponentRegistry& registry) {
     CompactScenes c;
+    c.registry_ = &registry;
     c.memory_ = std::move(bytes);
     c.size_ = c.memory_.size();
     c.ReadDirectory(registry);
     return c;
 }
 
-CompactScenes::~CompactScenes() {
-    if (fd_ >= 0) ::close(fd_);
-}
+CompactScenes::~CompactScenes() = default;
 
 CompactScenes::CompactScenes(CompactScenes&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
+    : file_(std::move(other.file_)),
       memory_(std::move(other.memory_)),
       size_(other.size_),
-      entries_(std::move(other.entries_)) {}
+      entries_(std::move(other.entries_)),
+      registry_(other.registry_),
+      warn_(std::move(other.warn_)) {}
 
-// Bytes within the form; nothing when the form has fewer bytes than that now.
-std::optional<CompactScenes::Region> CompactScenes::Bytes(std::uint64_t offset,
-                                                          std::uint64_t size) const {
-    if (fd_ < 0) {
-        if (offset > memory_.size() || size > memory_.size() - offset) return std::nullopt;
-        return Region(std::string_view(memory_).substr(offset, size));
-    }
-    // A file cut since it was opened must not be mapped past its end (that faults on access).
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || offset > static_cast<std::uint64_t>(st.st_size) ||
-        size > static_cast<std::uint64_t>(st.st_size) - offset)
-        return std::nullopt;
-    // Small pieces (the head, the directory, a small scene) are read; large ones are mapped,
-    // which neither zeroes nor copies them.
-    constexpr std::uint64_t kMapFrom = 64 << 10;
-    if (size < kMapFrom) {
-        std::string copy(static_cast<std::size_t>(size), '\0');
-        if (!ReadAt(fd_, offset, copy.data(), copy.size())) return std::nullopt;
-        return Region(std::move(copy));
-    }
-    static const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-    const std::uint64_t start = offset - offset % page;
-    const auto mapSize = static_cast<std::size_t>(offset - start + size);
-    void* map = ::mmap(nullptr, mapSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_,
-                       static_cast<off_t>(start));
-    if (map == MAP_FAILED) return std::nullopt;
-    return Region(map, mapSize, static_cast<std::size_t>(offset - start),
-                  static_cast<std::size_t>(size));
+std::shared_ptr<const std::string> CompactScenes::Bytes(std::uint64_t offset,
+                                                        std::uint64_t size) const {
+    if (offset > size_ || size > size_ - offset) return nullptr;
+    if (!file_) return std::make_shared<const std::string>(memory_.substr(offset, size));
+    // Read, not mapped: a mapped file cut meanwhile faults on access, a read one only comes
+    // short (and a rewritten one fails its hash).
+    auto copy = std::make_shared<std::string>(static_cast<std::size_t>(size), '\0');
+    if (!file_->ReadAt(offset, copy->data(), copy->size())) return nullptr;
+    return copy;
 }
 
 // The directory, checked against its hash and the registry; on any fault the form holds nothing.
 void CompactScenes::ReadDirectory(const ComponentRegistry& registry) {
     const auto head = Bytes(0, kHead);
-    if (!head || std::memcmp(head->Bytes().data(), kMagic, sizeof kMagic) != 0) return;
+    if (!head || std::memcmp(head->data(), kMagic, sizeof kMagic) != 0) return;
     std::uint64_t stored = 0;
     std::uint32_t length = 0;
-    std::memcpy(&stored, head->Bytes().data() + sizeof kMagic, sizeof stored);
-    std::memcpy(&length, head->Bytes().data() + sizeof kMagic + sizeof stored, sizeof length);
+    std::memcpy(&stored, head->data() + sizeof kMagic, sizeof stored);
+    std::memcpy(&length, head->data() + sizeof kMagic + sizeof stored, sizeof length);
     const auto directory = Bytes(kHead, length);
-    if (!directory || stored != Hash(directory->Bytes())) return;
+    if (!directory || stored != Hash(*directory)) return;
     try {
-        Reader in(directory->Bytes(), {});
+        Reader in(*directory, {});
         std::uint64_t reg = 0;
         in.Raw(reg);
         if (reg != RegistryHash(registry)) return;
@@ -641,6 +604,12 @@ const CompactScenes::Entry* CompactScenes::Find(const std::string& scene) const 
     return nullptr;
 }
 
+std::vector<std::string> CompactScenes::Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : entries_) names.push_back(e.scene);
+    return names;
+}
+
 bool CompactScenes::IsFresh(const std::string& scene, const fs::path& folder) const {
     const Entry* entry = Find(scene);
     if (!entry) return false;
@@ -649,7 +618,7 @@ bool CompactScenes::IsFresh(const std::string& scene, const fs::path& folder) co
         const fs::path file = folder / f.name;
         const auto stamp = StampOf(file);
         if (!stamp || stamp->size != f.size) return false;
-        if (stamp->mtimeNs != f.mtimeNs && HashOfFile(file, f.size) != f.hash) return false;
+        if (*stamp != StampOf(f) && HashOfFile(file, f.size) != f.hash) return false;
     }
     return true;
 }
@@ -659,14 +628,29 @@ std::optional<SceneDef> CompactScenes::Decode(const std::string& scene,
     const Entry* entry = Find(scene);
     if (!entry) return std::nullopt;
     const auto encoding = Bytes(entry->offset, entry->size);
-    if (!encoding || Hash(encoding->Bytes()) != entry->hash) return std::nullopt;
-    auto def = DecodeScene(encoding->Bytes(), folder);
+    if (!encoding) {
+        if (warn_)
+            warn_("the compact scenes were cut short since the start; " + scene +
+                  " is read from its JSON");
+        return std::nullopt;
+    }
+    if (Hash(*encoding) != entry->hash) return std::nullopt;
+    auto def = DecodeWhole<SceneDef>(Reader(encoding, folder));
     if (!def || def->name != scene) return std::nullopt;
+    if (const auto problem = SceneProblem(*def, *registry_)) {
+        if (warn_)
+            warn_("the compact scenes' " + scene + " is not valid content (" + *problem +
+                  "); it is read from its JSON");
+        return std::nullopt;
+    }
     return def;
 }
 
-std::optional<SceneDef> DecodeScene(std::string_view encoding, const fs::path& folder) {
-    return DecodeWhole<SceneDef>(encoding, folder);
+std::optional<SceneDef> DecodeScene(std::string_view encoding, const fs::path& folder,
+                                    const ComponentRegistry& registry) {
+    auto def = DecodeWhole<SceneDef>(Reader(encoding, folder));
+    if (!def || SceneProblem(*def, registry)) return std::nullopt;
+    return def;
 }
 
 std::string EncodeScene(const SceneDef& scene) {
@@ -689,9 +673,13 @@ std::string WriteCompactScenes(const fs::path& contentDir, const ComponentRegist
             files.push_back(fs::path(area.file).filename().string());
         for (const auto& f : files) {
             const fs::path file = contentDir / name / f;
-            const auto stamp = StampOf(file);
-            const std::string text = ReadContentFile(file);
-            entry.files.push_back({f, text.size(), stamp ? stamp->mtimeNs : 0, Hash(text)});
+            const RegularFile in(file, kMaxFileBytes);
+            const auto text = in.ReadAll();
+            if (!text) throw ContentError(file.string(), "-", "changed while read");
+            // A file changed while it was read keeps no stamp: a start then hashes it.
+            const FileStamp stamp = in.Unchanged() ? StampOf(in.Status()) : FileStamp{};
+            entry.files.push_back(
+                {f, text->size(), stamp.mtimeNs, stamp.ctimeNs, stamp.inode, Hash(*text)});
         }
         const std::string encoding = EncodeScene(scene);
         entry.offset = encodings.size();  // from the end of the directory, for now
@@ -716,6 +704,35 @@ std::string WriteCompactScenes(const fs::path& contentDir, const ComponentRegist
     head.Raw(Hash(dir));
     head.Raw(static_cast<std::uint32_t>(dir.size()));
     return out + dir + encodings;
+}
+
+std::string WithHashesPutRight(std::string form, const ComponentRegistry& registry) {
+    if (form.size() < kHead) return form;
+    std::uint32_t length = 0;
+    std::memcpy(&length, form.data() + sizeof kMagic + sizeof(std::uint64_t), sizeof length);
+    if (length > form.size() - kHead) return form;
+    std::string directory = form.substr(kHead, length);
+    try {
+        Reader in(directory, {});
+        std::uint64_t reg = 0;
+        in.Raw(reg);
+        std::vector<CompactScenes::Entry> entries;
+        Visit(in, entries);
+        if (in.AtEnd()) {
+            for (auto& e : entries)
+                if (e.offset <= form.size() && e.size <= form.size() - e.offset)
+                    e.hash = Hash(std::string_view(form).substr(e.offset, e.size));
+            directory.clear();
+            Writer out(directory);
+            out.Raw(RegistryHash(registry));
+            Visit(out, entries);
+            form.replace(kHead, length, directory);
+        }
+    } catch (const Damaged&) {
+    }
+    const std::uint64_t hash = Hash(directory);
+    std::memcpy(form.data() + sizeof kMagic, &hash, sizeof hash);
+    return form;
 }
 
 std::optional<SceneDef> ReadCompactScene(const CompactScenes& compact, const fs::path& contentDir,

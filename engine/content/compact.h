@@ -2,11 +2,14 @@
 // start instead of the JSON while the content files are those it was written from.
 //
 // A start reads only the form's directory; a scene's encoding is read (and its hash checked)
-// when the scene is first loaded, so a play decodes only the scenes it reaches.
+// when the scene is first loaded, so a play decodes only the scenes it reaches. Every read is a
+// copy into memory: a form cut or rewritten meanwhile is an error there (the scene then comes
+// from its JSON), never a fault.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "engine/content/regular_file.h"
 #include "engine/content/scene_library.h"
 
 namespace fd::engine {
@@ -23,11 +27,20 @@ namespace fd::engine {
 std::string WriteCompactScenes(const std::filesystem::path& contentDir,
                                const ComponentRegistry& registry);
 
+// The most a compact form may hold; a larger file is not read.
+constexpr std::uint64_t kMaxCompactBytes = 64 << 20;
+
 // A compact form, opened. One that is missing, damaged or from another registry holds no scene.
 class CompactScenes {
   public:
-    // Reads the directory of the file; the file stays open for the scenes' encodings.
-    CompactScenes(const std::filesystem::path& file, const ComponentRegistry& registry);
+    // Told what made the form (or one scene of it) unusable, when that is not the usual staleness.
+    using Warn = std::function<void(const std::string&)>;
+
+    // Reads the directory of the file; the file stays open for the scenes' encodings. Only a
+    // regular file of at most kMaxCompactBytes is read: anything else is a warning and no scene.
+    // `registry` must outlive the form.
+    CompactScenes(const std::filesystem::path& file, const ComponentRegistry& registry,
+                  Warn warn = {});
     // The same form held in memory.
     static CompactScenes FromBytes(std::string bytes, const ComponentRegistry& registry);
     ~CompactScenes();
@@ -37,10 +50,13 @@ class CompactScenes {
     CompactScenes& operator=(CompactScenes&&) = delete;
 
     bool Holds(const std::string& scene) const { return Find(scene) != nullptr; }
+    // The scenes it holds, in its order.
+    std::vector<std::string> Names() const;
     // Whether every file the scene was written from is in `folder` as it was then: the same
-    // size and modification time, or else the same bytes.
+    // size, modification and change times and inode, or else the same size and bytes.
     bool IsFresh(const std::string& scene, const std::filesystem::path& folder) const;
-    // The scene, its files named in `folder`; nothing when its encoding is damaged or gone.
+    // The scene, its files named in `folder`; nothing when its encoding is damaged or gone, or
+    // names what the registry lacks or breaks a rule of the content (which is warned of).
     std::optional<SceneDef> Decode(const std::string& scene,
                                    const std::filesystem::path& folder) const;
 
@@ -49,6 +65,8 @@ class CompactScenes {
         std::string name;  // in the scene's folder
         std::uint64_t size = 0;
         std::int64_t mtimeNs = 0;
+        std::int64_t ctimeNs = 0;  // the inode's change time, which no tool can put back
+        std::uint64_t inode = 0;
         std::uint64_t hash = 0;
     };
     struct Entry {
@@ -61,14 +79,21 @@ class CompactScenes {
     CompactScenes() = default;
     void ReadDirectory(const ComponentRegistry& registry);
     const Entry* Find(const std::string& scene) const;
-    class Region;
-    std::optional<Region> Bytes(std::uint64_t offset, std::uint64_t size) const;
+    // A copy of bytes within the form; nothing when the form has fewer bytes than that now.
+    std::shared_ptr<const std::string> Bytes(std::uint64_t offset, std::uint64_t size) const;
 
-    int fd_ = -1;         // the open file, or -1 for bytes in memory
-    std::string memory_;  // the bytes in memory
+    std::optional<RegularFile> file_;  // the open file, or nothing for bytes in memory
+    std::string memory_;               // the bytes in memory
     std::uint64_t size_ = 0;
     std::vector<Entry> entries_;
+    const ComponentRegistry* registry_ = nullptr;  // what a decoded scene is checked against
+    Warn warn_;
 };
+
+// The form with every hash in it made that of the bytes it covers, and the registry's: a changed
+// form that then reaches the decoder, for tests and fuzzing. Bytes that hold no directory get
+// only the head's hash put right.
+std::string WithHashesPutRight(std::string form, const ComponentRegistry& registry);
 
 // The scene from `compact` when it holds the scene and it is fresh in `contentDir`.
 std::optional<SceneDef> ReadCompactScene(const CompactScenes& compact,
@@ -88,8 +113,9 @@ SceneLibrary LoadScenesCompactFirst(const std::filesystem::path& contentDir,
                                     const ComponentRegistry& registry);
 
 // One scene in the compact encoding, and back: its files named in `folder`. Nothing when the
-// bytes are not a whole encoding.
+// bytes are not a whole encoding or not a scene the loader could have given with `registry`.
 std::string EncodeScene(const SceneDef& scene);
-std::optional<SceneDef> DecodeScene(std::string_view encoding, const std::filesystem::path& folder);
+std::optional<SceneDef> DecodeScene(std::string_view encoding, const std::filesystem::path& folder,
+                                    const ComponentRegistry& registry);
 
 }  // namespace fd::engine

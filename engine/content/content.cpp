@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/content/regular_file.h"
+
 namespace fd::engine {
 
 using nlohmann::json;
@@ -349,10 +351,10 @@ class SceneParser {
             w.Fail("a name must be non-empty and hold no '/'");
         if (depth > kMaxDepth)
             w.Fail("objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
-        AllowOnly(j,
-                  {"name",   "active", "rect",     "pos",        "scale",    "opacity", "fill",
-                   "radius", "shapes", "tap",      "label",      "say",      "read",    "catches",
-                   "strip",  "sound",  "animator", "components", "children", "layer",   "note"},
+        AllowOnly(j, {"name",       "active",   "rect",    "pos",   "scale", "opacity",
+                      "fill",       "radius",   "shapes",  "tap",   "label", "caption",
+                      "say",        "read",     "catches", "strip", "sound", "animator",
+                      "components", "children", "layer",   "note"},
                   w, "object");
         if (j.contains("active")) def.active = Flag(j["active"], w, "active");
         if (j.contains("rect")) {
@@ -381,6 +383,7 @@ class SceneParser {
             }
         }
         if (j.contains("label")) def.label = Text(j["label"], w, "label");
+        if (j.contains("caption")) def.caption = Text(j["caption"], w, "caption");
         if (j.contains("say")) def.say = Text(j["say"], w, "say");
         if (j.contains("read")) def.readsText = Flag(j["read"], w, "read");
         if (j.contains("strip")) {
@@ -716,33 +719,110 @@ class SceneParser {
     std::set<std::string> fadeTargets_;  // objects whose opacity a clip changes
 };
 
+// nlohmann's own parser building the document, with every object's keys watched: of a key that
+// comes twice in one object the parser would keep the last silently, so it is noted, with the
+// names of the objects around it (known only once each is read to its end).
+class KeyWatch {
+  public:
+    explicit KeyWatch(json& result) : dom_(result) {}
+
+    bool null() { return Value(), dom_.null(); }
+    bool boolean(bool v) { return Value(), dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return Value(), dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Value(), dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& text) {
+        return Value(), dom_.number_float(v, text);
+    }
+    bool string(json::string_t& v) {
+        if (nameNext_) open_[depth_ - 1].name = v;
+        return Value(), dom_.string(v);
+    }
+    bool binary(json::binary_t& v) { return Value(), dom_.binary(v); }
+    bool start_array(std::size_t n) { return Value(), dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+    bool start_object(std::size_t n) {
+        Value();
+        if (open_.size() == depth_) open_.emplace_back();
+        open_[depth_].keys.clear();
+        open_[depth_].name.clear();
+        ++depth_;
+        return dom_.start_object(n);
+    }
+    bool key(json::string_t& k) {
+        auto& keys = open_[depth_ - 1].keys;
+        if (!twice_ && std::find(keys.begin(), keys.end(), k) != keys.end()) {
+            twice_ = k;
+            twiceDepth_ = depth_;
+        }
+        keys.push_back(k);
+        nameNext_ = k == "name";
+        return dom_.key(k);
+    }
+    bool end_object() {
+        --depth_;
+        if (twice_ && depth_ < twiceDepth_ && !open_[depth_].name.empty())
+            around_.push_back(open_[depth_].name);
+        return dom_.end_object();
+    }
+    bool parse_error(std::size_t at, const std::string& token, const json::exception& e) {
+        return dom_.parse_error(at, token, e);
+    }
+
+    // The key that came twice, and the object it came twice in ("<Area>/<Name>", or the name
+    // of the nearest named object around it).
+    const std::optional<std::string>& Twice() const { return twice_; }
+    std::string Where() const {
+        if (around_.empty()) return "-";
+        if (around_.size() == 1) return around_.front();
+        return around_.back() + "/" + around_.front();
+    }
+
+  private:
+    void Value() { nameNext_ = false; }
+
+    struct Open {
+        std::vector<std::string> keys;
+        std::string name;
+    };
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    std::vector<Open> open_;  // by depth, kept for reuse
+    std::size_t depth_ = 0;
+    bool nameNext_ = false;  // the next value is a "name"
+    std::optional<std::string> twice_;
+    std::size_t twiceDepth_ = 0;
+    std::vector<std::string> around_;  // names of the objects around it, innermost first
+};
+
 json ParseJson(const std::string& text, const fs::path& file) {
+    json result;
+    KeyWatch watch(result);
     try {
-        return json::parse(text);
+        json::sax_parse(text, &watch);
     } catch (const json::exception& e) {
         // Syntax errors and numbers too large for a double alike.
         throw ContentError(file.string(), "-", std::string("not valid JSON: ") + e.what());
     }
+    if (watch.Twice())
+        throw ContentError(file.string(), watch.Where(),
+                           "the key \"" + *watch.Twice() +
+                               "\" appears twice in one object (only one of them can count)");
+    return result;
 }
 
 }  // namespace
 
 std::string ReadContentFile(const fs::path& file) {
-    std::error_code ec;
-    const auto status = fs::status(file, ec);
-    if (ec || !fs::exists(status)) throw ContentError(file.string(), "-", "no such file");
-    if (!fs::is_regular_file(status)) throw ContentError(file.string(), "-", "is not a file");
-    const auto size = fs::file_size(file, ec);
-    if (!ec && size > kMaxFileBytes)
-        throw ContentError(file.string(), "-",
-                           "holds " + std::to_string(size) + " bytes, more than the " +
-                               std::to_string(kMaxFileBytes >> 20) + " MB a content file may");
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) throw ContentError(file.string(), "-", "cannot be read");
-    if (text.size() > kMaxFileBytes) throw ContentError(file.string(), "-", "grew while read");
-    return text;
+    const RegularFile in(file, kMaxFileBytes);
+    const auto fail = [&](const std::string& problem) {
+        throw ContentError(file.string(), "-", problem);
+    };
+    if (in.Problem() == RegularFile::Fault::TooLarge)
+        fail("holds " + std::to_string(in.Size()) + " bytes, more than the " +
+             std::to_string(kMaxFileBytes >> 20) + " MB a content file may");
+    if (!in.IsOpen()) fail(Describe(in.Problem(), kMaxFileBytes));
+    auto text = in.ReadAll();
+    if (!text) fail("changed while read");
+    return std::move(*text);
 }
 
 SceneDef LoadScene(const fs::path& contentDir, const std::string& scene,

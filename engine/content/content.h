@@ -177,7 +177,10 @@ struct ObjectDef {
     float radius = 0;
     ShapeList shapes;
     std::optional<TapDef> tap;
-    std::string label;       // a tap area's caption and its name for players who cannot see it
+    std::string label;  // a tap area's caption and its name for players who cannot see it
+    // What the window writes on a tap area in place of its label; empty: nothing, its picture
+    // says it.
+    std::optional<std::string> caption;
     std::string say;         // what the object shows, in words, when it is on screen
     bool readsText = false;  // its drawn texts are words too, after its say
     bool catchesTaps = false;

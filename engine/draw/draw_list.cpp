@@ -15,11 +15,26 @@ Color Faded(Color c, float opacity) {
     return c;
 }
 
+// A tapped area lights up at once and goes out within a third of a second.
+constexpr double kPressHold = 0.12, kPressSeconds = 0.3;
+constexpr Color kPressFill{255, 255, 255, 90}, kPressEdge{255, 224, 102, 235};
+
+float PressStrength(double age) {
+    if (age < kPressHold) return 1;
+    return static_cast<float>(std::max(0.0, (kPressSeconds - age) / (kPressSeconds - kPressHold)));
+}
+
 class Builder {
   public:
-    explicit Builder(const Engine& engine) : engine_(engine) {}
+    Builder(const Engine& engine, DrawOptions options) : engine_(engine) {
+        if (const auto press = engine.LastPress(); press && options.pressed) {
+            pressed_ = press->area;
+            pressStrength_ = PressStrength(press->age);
+        }
+    }
 
     // Draws what of this subtree lies on the given layer; the layers are drawn one after another.
+    // A pressed tap area is lit over its own picture, under whatever lies above it.
     void Object(const fd::engine::Object& obj, float parentOpacity, int layer) {
         if (!obj.ActiveSelf()) return;
         const float opacity = parentOpacity * obj.Opacity();
@@ -28,12 +43,15 @@ class Builder {
         if (d.topLayer < layer) return;
         if (d.layer == layer) Own(obj, opacity);
         for (const auto* child : obj.Children()) Object(*child, opacity, layer);
+        if (d.layer == layer && &obj == pressed_ && pressStrength_ > 0)
+            Pressed(obj, opacity * pressStrength_);
     }
 
     DrawList Take() { return std::move(list_); }
 
   private:
     void Own(const fd::engine::Object& obj, float opacity) {
+        owner_ = &obj;
         const ObjectDef& d = obj.Def();
         const Engine::Frame2D f = engine_.WorldFrame(obj);
         if (d.fill) {
@@ -46,8 +64,41 @@ class Builder {
         }
         Shapes(d.shapes, f.x, f.y, f.scale, opacity, std::nullopt);
         if (d.strip) Strip(obj, f, opacity);
-        if (d.tap && !d.label.empty() && !WritesItsLabel(d))
-            list_.labels.push_back({f.x, f.y, f.w, f.h, d.label});
+        const std::string& caption = d.caption ? *d.caption : d.label;
+        if (d.tap && !caption.empty()) {
+            LabelItem label;
+            label.x = f.x, label.y = f.y, label.w = f.w, label.h = f.h;
+            label.text = caption;
+            label.area = &obj;
+            list_.labels.push_back(std::move(label));
+        }
+    }
+
+    // The highlight follows the area's own outline: its filled frame, or the circle or rounded
+    // rectangle that its picture starts with, or else its frame.
+    void Pressed(const fd::engine::Object& obj, float opacity) {
+        owner_ = nullptr;
+        const ObjectDef& d = obj.Def();
+        const Engine::Frame2D f = engine_.WorldFrame(obj);
+        DrawItem item;
+        item.kind = DrawItem::Kind::Rect;
+        item.x = f.x, item.y = f.y, item.w = f.w, item.h = f.h;
+        item.r = d.fill ? d.radius * f.scale : 12 * f.scale;
+        if (!d.fill && !d.shapes.empty()) {
+            const Shape& s = d.shapes[0];
+            if (s.kind == Shape::Kind::Circle) {
+                item.kind = DrawItem::Kind::Circle;
+                item.x = f.x + s.x * f.scale, item.y = f.y + s.y * f.scale, item.r = s.r * f.scale;
+            } else if (s.kind == Shape::Kind::Rect && (s.fill || s.stroke)) {
+                item.x = f.x + s.x * f.scale, item.y = f.y + s.y * f.scale;
+                item.w = s.w * f.scale, item.h = s.h * f.scale, item.r = s.r * f.scale;
+            }
+        }
+        item.width = std::max(4.0f, 6 * f.scale);
+        const bool circle = item.kind == DrawItem::Kind::Circle;
+        Fill(item, item.kind, kPressFill, opacity, std::nullopt);
+        Fill(item, circle ? DrawItem::Kind::CircleOutline : DrawItem::Kind::RectOutline, kPressEdge,
+             opacity, std::nullopt);
     }
 
     // The window shows one cell; the sheet lies at (-x, y) of the local position.
@@ -117,6 +168,7 @@ class Builder {
 
     void Push(DrawItem item, std::optional<ClipRect> clip) {
         if (item.color.a == 0) return;
+        item.owner = owner_;
         if (clip) {
             item.clipped = true;
             item.clip = *clip;
@@ -124,13 +176,6 @@ class Builder {
         // Nothing drawn before an opaque fill of the whole screen can be seen.
         if (HidesTheScreen(item)) list_.items.clear();
         list_.items.push_back(std::move(item));
-    }
-
-    // A button that already reads as its label needs no caption under it.
-    static bool WritesItsLabel(const ObjectDef& d) {
-        return std::any_of(d.shapes.begin(), d.shapes.end(), [&d](const Shape& s) {
-            return s.kind == Shape::Kind::Text && s.text == d.label;
-        });
     }
 
     static bool HidesTheScreen(const DrawItem& item) {
@@ -141,24 +186,18 @@ class Builder {
 
     const Engine& engine_;
     DrawList list_;
+    const fd::engine::Object* owner_ = nullptr;
+    const fd::engine::Object* pressed_ = nullptr;
+    float pressStrength_ = 0;
 };
 
 }  // namespace
 
-DrawList BuildDrawList(const Engine& engine) {
-    Builder b(engine);
+DrawList BuildDrawList(const Engine& engine, DrawOptions options) {
+    Builder b(engine, options);
     for (int layer : engine.Current().Layers())
         for (const auto* root : engine.Current().Roots()) b.Object(*root, 1, layer);
     return b.Take();
-}
-
-void KeepReachableLabels(const Engine& engine, DrawList& list) {
-    std::erase_if(list.labels, [&engine](const LabelItem& l) {
-        const Object* hit = engine.HitTest(l.x + l.w / 2, l.y + l.h / 2);
-        if (!hit || !hit->Def().tap || hit->Def().label != l.text) return true;
-        const auto f = engine.WorldFrame(*hit);
-        return std::abs(f.x - l.x) > 0.5f || std::abs(f.y - l.y) > 0.5f;
-    });
 }
 
 }  // namespace fd::engine

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "engine/draw/text_metrics.h"
 
 namespace fd::engine {
 
 class Engine;
+class Object;
 
 struct ClipRect {
     float x = 0, y = 0, w = 0, h = 0;
@@ -29,23 +31,39 @@ struct DrawItem {
     bool bold = false;
     bool clipped = false;
     ClipRect clip;
+    const Object* owner = nullptr;  // the object whose picture it is; null for what lies over all
 };
 
-// A tap area's label: drawn faint over the view, never catching taps.
+// A tap area's caption: the area's outline and a dark pill with the text, lying on the area
+// (so that a tap on it taps the area), never catching taps itself.
 struct LabelItem {
-    float x = 0, y = 0, w = 0, h = 0;
+    float x = 0, y = 0, w = 0, h = 0;  // the area on screen
     std::string text;
+    const Object* area = nullptr;
+    // Set by LayOutLabels: where the pill lies and the size of its text; a caption that fits
+    // nowhere on its area clear of everything it must not cover is not placed.
+    bool placed = false;
+    TextBox pill;
+    float size = 0;
+    std::string shown;  // the text as the pill shows it: on one line or two
 };
 
 struct DrawList {
     std::vector<DrawItem> items;
-    std::vector<LabelItem> labels;
+    std::vector<LabelItem> labels;     // every shown tap area's caption, not yet laid out
+    std::vector<DrawItem> labelItems;  // what LayOutLabels made of them, painted over the items
 };
 
-DrawList BuildDrawList(const Engine& engine);
+struct DrawOptions {
+    bool pressed = true;  // the brief highlight of the tap area tapped last
+};
 
-// Keeps only the labels of tap areas that a tap would reach now: not those under a panel or
-// cover.
-void KeepReachableLabels(const Engine& engine, DrawList& list);
+DrawList BuildDrawList(const Engine& engine, DrawOptions options = {});
+
+// Lays out the captions of the tap areas that a tap would reach now (not those under a panel
+// or a cover): each on its own area, clear of every text on screen, of the other captions and
+// of every other tap area; one that reads as a text already on its area is left out. Fills
+// `labelItems` with what to paint.
+void LayOutLabels(const Engine& engine, DrawList& list);
 
 }  // namespace fd::engine

@@ -7,6 +7,8 @@
 namespace fd::engine {
 
 namespace {
+// An object this transparent or more is not seen, and a tap goes through it.
+constexpr float kSeeThrough = 0.08f;
 // Frame times add up in steps of 1/60 s; a call due "in 1 s" must not slip a frame.
 constexpr double kDueSlack = 1e-6;
 }  // namespace
@@ -62,6 +64,7 @@ void Engine::LoadNow(const std::string& name) {
     // The old scene's delayed calls and clips go with it; posted work stays.
     ++generation_;
     std::erase_if(delayed_, [](const Delayed& d) { return d.slot != nullptr; });
+    pressed_ = nullptr;
     scene_.reset();
     scene_ = std::make_unique<Scene>(*this, def);
     RunCreationSteps();
@@ -84,7 +87,11 @@ void Engine::DeliverInput() {
     backQueued_ = false;
     const std::optional<Tap> tap = std::exchange(tap_, std::nullopt);
     if (!tap) return;
-    if (Object* hit = HitTest(tap->x, tap->y); hit && hit->Def().tap) RunTap(*hit);
+    Object* hit = HitTest(tap->x, tap->y);
+    if (!hit || !hit->Def().tap) return;  // nothing tappable there: the tap is ignored
+    pressed_ = hit;
+    pressedAt_ = time_;
+    RunTap(*hit);
 }
 
 void Engine::RunTap(Object& obj) {
@@ -189,18 +196,27 @@ void Engine::NoticeShownChanges() {
     }
 }
 
+bool Engine::Catches(const Object& obj) const {
+    if (!obj.Def().catchesTaps || !obj.ActiveInHierarchy()) return false;
+    float opacity = 1;
+    for (const Object* o = &obj; o; o = o->Parent()) opacity *= o->Opacity();
+    // A fade all but gone (no longer seen over what it reveals) lets taps through.
+    return opacity > kSeeThrough;
+}
+
 Object* Engine::HitTest(float x, float y) const {
     const auto& order = scene_->InPaintOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const Object& obj = **it;
-        if (!obj.Def().catchesTaps || !obj.ActiveInHierarchy()) continue;
-        float opacity = 1;
-        for (const Object* o = &obj; o; o = o->Parent()) opacity *= o->Opacity();
-        if (opacity <= 0.001f) continue;  // a finished fade lets taps through
-        Frame2D f = WorldFrame(obj);
+        if (!Catches(**it)) continue;
+        Frame2D f = WorldFrame(**it);
         if (x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h) return *it;
     }
     return nullptr;
+}
+
+std::optional<Engine::Press> Engine::LastPress() const {
+    if (!pressed_) return std::nullopt;
+    return Press{pressed_, time_ - pressedAt_};
 }
 
 bool Engine::Reachable(const Object& obj) const {

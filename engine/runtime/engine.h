@@ -88,6 +88,15 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
 
     // Hit testing: the top-most shown object under the point that catches taps.
     Object* HitTest(float x, float y) const;
+    // Whether a tap on the object's frame stops there: shown, catching taps, not faded out.
+    bool Catches(const Object& obj) const;
+    // The tap area that a tap reached last and how long ago, for its pressed highlight. A scene
+    // load forgets it.
+    struct Press {
+        const Object* area;
+        double age;
+    };
+    std::optional<Press> LastPress() const;
     // Whether a player could tap the object's tap area now: shown, and the top-most object
     // that catches taps at its centre.
     bool Reachable(const Object& obj) const;
@@ -166,6 +175,8 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
     std::uint64_t seq_ = 0;
     std::vector<Delayed> delayed_;
     std::optional<Tap> tap_;
+    const Object* pressed_ = nullptr;
+    double pressedAt_ = 0;
     bool backQueued_ = false;
     bool backDown_ = false;
     bool quit_ = false;

@@ -21,10 +21,11 @@ RuntimePlatform ParsePlatform(const std::string& name) {
 
 // A scene fresh in the compact form is decoded when first loaded; every other scene is read
 // and checked now, so that its errors show before the game starts.
-engine::SceneLibrary LoadScenes(const BootOptions& o, const engine::ComponentRegistry& registry) {
+engine::SceneLibrary LoadScenes(const BootOptions& o, const engine::ComponentRegistry& registry,
+                                const engine::CompactScenes::Warn& warn) {
     std::shared_ptr<const engine::CompactScenes> compact;
     if (!o.compactFile.empty())
-        compact = std::make_shared<const engine::CompactScenes>(o.compactFile, registry);
+        compact = std::make_shared<const engine::CompactScenes>(o.compactFile, registry, warn);
     try {
         return engine::LoadScenesCompactFirst(o.contentDir, std::move(compact), registry);
     } catch (const engine::ContentError& e) {
@@ -32,9 +33,21 @@ engine::SceneLibrary LoadScenes(const BootOptions& o, const engine::ComponentReg
     }
 }
 
+// Every scene the game's code can load is there, so that no play ends at a missing one.
+void RequireScenes(const BootOptions& o, const engine::SceneLibrary& scenes) {
+    if (scenes.Names().empty())
+        throw BootError(Kind::kContent, "the content folder \"" + o.contentDir.string() +
+                                            "\" holds no scenes (no <Scene>/scene.json in it)");
+    for (const std::string& name : game::ScenesLoadedByName()) {
+        if (scenes.Has(name)) continue;
+        const engine::ContentError error((o.contentDir / name / "scene.json").string(), name,
+                                         "no such file: the game loads the scene " + name);
+        throw BootError(Kind::kContent, error.what());
+    }
+}
+
 std::string StartScene(const BootOptions& o, const engine::SceneLibrary& scenes) {
-    std::string start = o.scene;
-    if (start.empty()) start = scenes.Has("TitleScene") ? "TitleScene" : "MainScene";
+    const std::string start = o.scene.empty() ? game::ScenesLoadedByName().front() : o.scene;
     if (!scenes.Has(start))
         throw BootError(Kind::kNoScene,
                         "no scene named " + start + " in \"" + o.contentDir.string() + "\"");
@@ -59,7 +72,9 @@ Boot::Boot(const BootOptions& o, const OpenStore& openStore) : registry_(game::C
         eo.urlOpener = [open = o.openUrl](const std::string& url) {
             if (IsWebAddress(url)) open(url);
         };
-    engine::SceneLibrary scenes = LoadScenes(o, registry_);
+    engine::SceneLibrary scenes =
+        LoadScenes(o, registry_, [this](const std::string& line) { Warn(line); });
+    RequireScenes(o, scenes);
     const std::string start = StartScene(o, scenes);
 
     store_ = openStore([this](const std::string& line) { Warn(line); });

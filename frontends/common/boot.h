@@ -18,7 +18,7 @@
 namespace fd::common {
 
 struct BootOptions {
-    std::string scene;  // empty: TitleScene, or MainScene while there is none
+    std::string scene;  // empty: TitleScene
     std::string ads = "ok";
     std::string banner = "ok";
     std::string platform = "desktop";
@@ -68,8 +68,8 @@ class Boot {
     DriverHooks Hooks(std::function<std::map<std::string, int>()> readSave);
 
   private:
-    // A save warning goes to stderr and to the log; those raised before the engine exists
-    // reach the log once it does.
+    // A warning (of the save store, of the compact scenes) goes to stderr and to the log; those
+    // raised before the engine exists reach the log once it does.
     void Warn(const std::string& line);
 
     engine::ComponentRegistry registry_;

@@ -272,8 +272,10 @@ std::string Driver::Click(const std::string& rest) {
 std::string Driver::Describe() {
     const engine::Description d = engine::Describe(engine_);
     json controls = json::array();
+    // What the ads over the game take is no control of the game now, as in `taps`.
     for (const auto& c : d.controls)
-        controls.push_back({{"name", c.name}, {"object", c.object->Path()}});
+        if (TapTaker(hooks_.ads, Centre(engine_, *c.object).y) == InputTaker::Game)
+            controls.push_back({{"name", c.name}, {"object", c.object->Path()}});
     return Dump({{"text", d.text}, {"controls", controls}});
 }
 

@@ -64,7 +64,7 @@ std::vector<DrawItem> VideoItems(double secondsLeft) {
 
 engine::DrawList GamePicture(const engine::Engine& engine, bool labels) {
     engine::DrawList list = engine::BuildDrawList(engine);
-    if (labels) engine::KeepReachableLabels(engine, list);
+    if (labels) engine::LayOutLabels(engine, list);
     return list;
 }
 

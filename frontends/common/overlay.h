@@ -11,7 +11,7 @@
 
 namespace fd::common {
 
-// The game's own picture: its draw list; when `labels` is set, its labels are only those of
+// The game's own picture: its draw list; when `labels` is set, its captions laid out, only those of
 // tap areas that a tap would reach now.
 engine::DrawList GamePicture(const engine::Engine& engine, bool labels);
 

@@ -35,13 +35,6 @@ void FrameEncoder::Add(const std::vector<DrawItem>& items) {
     }
 }
 
-void FrameEncoder::Add(const std::vector<engine::LabelItem>& labels) {
-    for (const auto& l : labels) {
-        Header(kLabelKind, {}, false, {});
-        data_.insert(data_.end(), {l.x, l.y, l.w, l.h, TextId(l.text)});
-    }
-}
-
 void FrameEncoder::Header(int kind, engine::Color c, bool clipped, const engine::ClipRect& clip) {
     data_.insert(data_.end(),
                  {static_cast<float>(kind), static_cast<float>(c.r), static_cast<float>(c.g),

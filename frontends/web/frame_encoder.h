@@ -10,7 +10,6 @@
 //   4 line            width, n, then n points x, y
 //   5 polygon         n, then n points x, y (filled by the even-odd rule)
 //   6 text            x, y, size, align (-1 left of x, 0 centred, 1 right of x), bold, text
-//   7 tap label       x, y, w, h, text (colour and clip unused)
 // Everything in reference units; alpha already holds the object's opacity.
 #pragma once
 
@@ -22,7 +21,6 @@
 
 namespace fd::web {
 
-inline constexpr int kLabelKind = 7;
 inline constexpr int kRecordHeader = 10;
 
 class FrameEncoder {
@@ -37,7 +35,6 @@ class FrameEncoder {
     // on the screen is still right and need not be painted again.
     bool Changed() const { return data_ != previous_; }
     void Add(const std::vector<engine::DrawItem>& items);
-    void Add(const std::vector<engine::LabelItem>& labels);
 
     const std::vector<float>& Data() const { return data_; }
     const std::vector<std::string>& Texts() const { return texts_; }

@@ -34,6 +34,10 @@ target_link_options(fourdoors PRIVATE
 
 # The page itself: the HTML and the painter and loop scripts, copied beside the module.
 file(GLOB FD_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/page/*)
+# The page and the service worker are templates that frontends/web/pack_site.py fills in with
+# the build's version once everything else is in place (tools/build-web.sh runs it).
+list(REMOVE_ITEM FD_WEB_PAGE ${CMAKE_SOURCE_DIR}/frontends/web/page/index.html
+                             ${CMAKE_SOURCE_DIR}/frontends/web/page/sw.js)
 foreach(file ${FD_WEB_PAGE})
   get_filename_component(name ${file} NAME)
   add_custom_command(OUTPUT ${FD_WEB_SITE}/${name}

@@ -48,6 +48,7 @@ EM_JS(char*, fd_js_storage_set, (const char* key, const char* value), {
         return 0;
     } catch (e) {
         var text = String(e && e.message ? e.message : e);
+        if (Module.onStorageRefused) Module.onStorageRefused(text);  // the page tells the player
         var bytes = lengthBytesUTF8(text) + 1;
         var ptr = _malloc(bytes);
         stringToUTF8(text, ptr, bytes);
@@ -178,7 +179,7 @@ class WebGame {
         const engine::DrawList list = common::GamePicture(engine_, true);
         encoder_.Clear();
         encoder_.Add(list.items);
-        encoder_.Add(list.labels);
+        encoder_.Add(list.labelItems);
         encoder_.Add(common::AdsItems(video_, banner_));
     }
 

@@ -184,26 +184,7 @@ void Painter::Paint(const engine::DrawList& list, bool labels) {
     ++frame_;
     for (const auto& item : list.items) Item(item);
     if (!labels) return;
-    DrawItem whole;
-    SetClip(whole);
-    const SDL_Color outline{255, 255, 255, 70}, pill{0, 0, 0, 110}, caption{255, 255, 255, 210};
-    for (const auto& l : list.labels) {
-        RectOutline(box_.X(l.x), box_.Y(l.y), box_.Len(l.w), box_.Len(l.h), box_.Len(8),
-                    std::max(1.0f, box_.Len(3)), outline);
-        if (l.text.empty()) continue;
-        // The caption sits on a dark pill as wide as its text, kept inside the game area.
-        const float size = 30, pillH = 44;
-        const TextEntry* e =
-            TextTexture(l.text, static_cast<int>(std::lround(box_.Len(size))), false, 0);
-        const float textW =
-            e ? static_cast<float>(e->w) / box_.scale : 17.0f * static_cast<float>(l.text.size());
-        const float pillW = std::min(textW + 28, engine::kReferenceWidth);
-        const float cx = std::clamp(l.x + l.w / 2, pillW / 2, engine::kReferenceWidth - pillW / 2);
-        const float cy = l.y + l.h - pillH / 2 - 6;
-        FillRect(box_.X(cx - pillW / 2), box_.Y(cy - pillH / 2), box_.Len(pillW), box_.Len(pillH),
-                 box_.Len(pillH / 2), pill);
-        Text(l.text, cx, cy, size, 0, false, caption);
-    }
+    for (const auto& item : list.labelItems) Item(item);
 }
 
 void Painter::PaintBanner(float width, float height, bool top) {

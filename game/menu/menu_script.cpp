@@ -3,6 +3,7 @@
 #include "game/ads/banner_ad_script.h"
 #include "game/ads/promo_ads_script.h"
 #include "game/menu/hint_order.h"
+#include "game/scenes/scene_names.h"
 #include "game/state/reset.h"
 #include "game/state/save_keys.h"
 
@@ -68,7 +69,7 @@ void MenuScript::ToTitleButton() {
 }
 
 void MenuScript::ToTitleScene() {
-    Sys().scenes->LoadScene("TitleScene");
+    Sys().scenes->LoadScene(kTitleScene);
 }
 
 void MenuScript::GradOnlyFalse() {

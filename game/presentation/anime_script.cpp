@@ -1,6 +1,7 @@
 #include "game/presentation/anime_script.h"
 
 #include "game/navigation/room_pattern.h"
+#include "game/scenes/scene_names.h"
 #include "game/state/items.h"
 #include "game/state/save_keys.h"
 
@@ -129,7 +130,7 @@ void AnimeScript::Jyabara02GakufuSasita() {
 }
 
 void AnimeScript::ToEndScene() {
-    Sys().scenes->LoadScene("EndScene");
+    Sys().scenes->LoadScene(kEndScene);
 }
 
 const ComponentType& AnimeScript::Type() {

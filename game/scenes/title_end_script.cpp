@@ -1,5 +1,7 @@
 #include "game/scenes/title_end_script.h"
 
+#include "game/scenes/scene_names.h"
+
 namespace fd::game {
 
 // One way only: nothing closes the door again.
@@ -9,7 +11,7 @@ void TitleEndScript::OpenCloseClick() {
 }
 
 void TitleEndScript::NextScene() {
-    Sys().scenes->LoadScene("MainScene");
+    Sys().scenes->LoadScene(kMainScene);
 }
 
 void TitleEndScript::ReviewButton() {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -48,6 +49,11 @@ TEST(CommandLine, BadOptionsExitTwoWithAClearMessage) {
                           {"--banner maybe", "--banner"},
                           {"--platform ios", "--platform"},
                           {"--video-seconds -1", "--video-seconds"},
+                          // not a number compares false with both ends of a range
+                          {"--video-seconds nan", "--video-seconds"},
+                          {"--after -nan", "--after"},
+                          {"--video-seconds inf", "--video-seconds"},
+                          {"--size 540x960x2", "--size"},
                           {"--headless --scene NoSuchScene", "NoSuchScene"}};
     for (const auto& c : cases) {
         Result r = RunGame(c.args);
@@ -73,13 +79,61 @@ TEST(Startup, AContentErrorNamesFileAndObjectAndExitsTwo) {
     EXPECT_NE(r.out.find("OpenSesame"), std::string::npos) << r.out;
 }
 
+// Every scene the game's code loads by name must be in the content folder, or the game does not
+// start: a missing one would leave a play stuck where it is asked for. An empty folder says so.
+TEST(Startup, AContentFolderLackingASceneTheGameLoadsIsALoadError) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> scenes;  // copied from the tiny content
+        std::string args;
+        std::vector<std::string> says;
+        std::string never;
+    };
+    const fd::test::TempFolder scratch("fd_app");
+    const std::vector<Case> cases = {
+        {"no EndScene",
+         {"TitleScene", "MainScene"},
+         "",
+         {"EndScene/scene.json", "no such file: the game loads the scene EndScene"},
+         "--scene"},
+        {"no TitleScene, starting in the main scene",
+         {"MainScene", "EndScene"},
+         "--scene MainScene",
+         {"TitleScene/scene.json", "the game loads the scene TitleScene"},
+         ""},
+        {"no scenes at all", {}, "", {"holds no scenes", "empty"}, "--scene"},
+        {"no scenes at all, a scene asked for", {}, "--scene MainScene", {"holds no scenes"}, ""},
+        {"every scene there, one asked for that is not",
+         {"TitleScene", "MainScene", "EndScene"},
+         "--scene Nowhere",
+         {"--scene: no scene named Nowhere"},
+         ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path content = scratch.path() / ("empty" + std::to_string(n++));
+        fs::create_directories(content);
+        for (const auto& scene : c.scenes)
+            fs::copy(kData / "tiny" / scene, content / scene, fs::copy_options::recursive);
+        const Result r = RunGame("--headless " + c.args + " --content " + content.string() +
+                                     " --save-dir " + (scratch.path() / "save").string(),
+                                 "quit\n");
+        EXPECT_EQ(r.code, 2) << r.out;
+        for (const auto& s : c.says) EXPECT_NE(r.out.find(s), std::string::npos) << r.out;
+        if (!c.never.empty()) {
+            EXPECT_EQ(r.out.find(c.never), std::string::npos) << r.out;
+        }
+    }
+}
+
 TEST(Startup, ACorruptSaveIsKeptAsideAndTheGameStarts) {
     const fd::test::TempFolder save("fd_app");
     const fs::path& dir = save.path();
     std::ofstream(dir / "prefs.json") << "{\"KeyToruSave\": 1, oops";
-    Result r =
-        RunGame("--headless --content " + (kData / "tiny").string() + " --save-dir " + dir.string(),
-                "scene\nlog\nquit\n");
+    Result r = RunGame("--headless --scene MainScene --content " + (kData / "tiny").string() +
+                           " --save-dir " + dir.string(),
+                       "scene\nlog\nquit\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("MainScene"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("corrupt"), std::string::npos)
@@ -99,20 +153,20 @@ TEST(Startup, ACorruptSaveIsKeptAsideAndTheGameStarts) {
 TEST(Driver, TapsThatAPlayerCouldNotMakeAreRefused) {
     const fd::test::TempFolder save("fd_app");
     const fs::path& dir = save.path();
-    Result r =
-        RunGame("--headless --content " + (kData / "tiny").string() + " --save-dir " + dir.string(),
-                "taps\n"
-                "tap-object Plain/Covered\n"
-                "tap-object Plain/Target\n"
-                "tap-object Plain/Nowhere\n"
-                "tap KaitenScript.RightButton\n"
-                "tap-object Plain/Hider\n"
-                "shown\n"
-                "wait x\n"
-                "frobnicate\n"
-                "prefs\n"
-                "quit\n"
-                "scene\n");
+    Result r = RunGame("--headless --scene MainScene --content " + (kData / "tiny").string() +
+                           " --save-dir " + dir.string(),
+                       "taps\n"
+                       "tap-object Plain/Covered\n"
+                       "tap-object Plain/Target\n"
+                       "tap-object Plain/Nowhere\n"
+                       "tap KaitenScript.RightButton\n"
+                       "tap-object Plain/Hider\n"
+                       "shown\n"
+                       "wait x\n"
+                       "frobnicate\n"
+                       "prefs\n"
+                       "quit\n"
+                       "scene\n");
     std::istringstream lines(r.out);
     std::vector<std::string> answers;
     for (std::string l; std::getline(lines, l);) answers.push_back(l);

@@ -3,6 +3,7 @@
 // is lost; nothing crashes or hangs.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -106,12 +107,34 @@ TEST(BadContent, ExitsTwoNamingFileObjectAndProblem) {
          {"Plain.json", "Plain/Box", "opacity must lie from 0 to 1"}},
         {"empty area entry", R"([""])", "", {"scene.json", "an area file has no name"}},
         {"area entry naming a folder", R"(["Folder"])", "", {"Folder", "is not a file"}},
+        // Which of the two would count is not clear: neither does.
+        {"a key twice in an object",
+         kPlainList,
+         R"({"name": "Plain", "children": [{"name": "Box", "rect": [0, 0, 1, 1], "rect": [0, 0, 2, 2]}]})",
+         {"Plain.json", "Plain/Box", R"(the key "rect" appears twice)"}},
+        {"a key twice in an area",
+         kPlainList,
+         R"({"name": "Plain", "opacity": 1, "children": [], "opacity": 0.5})",
+         {"Plain.json: Plain:", R"(the key "opacity" appears twice)"}},
+        {"a key twice in a tap",
+         kPlainList,
+         R"({"name": "Plain", "children": [{"name": "Door", "label": "door", "tap": {"hide": "Door", "hide": "Plain"}}]})",
+         {"Plain.json", "Plain/Door", R"(the key "hide" appears twice)"}},
+        {"a key twice in scene.json",
+         R"(["Plain.json"], "areas": ["Plain.json"])",
+         R"({"name": "Plain"})",
+         {"scene.json", R"(the key "areas" appears twice)"}},
+        // Neither blocks a read for ever nor reads without end.
+        {"area file a FIFO", R"(["Fifo.json"])", "", {"Fifo.json", "is not a file"}},
+        {"area file a link to /dev/zero", R"(["Zero.json"])", "", {"Zero.json", "is not a file"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const fs::path scene = dir.path() / "content" / "MainScene";
         fs::create_directories(scene / "Folder");
+        ASSERT_EQ(::mkfifo((scene / "Fifo.json").c_str(), 0600), 0);
+        fs::create_symlink("/dev/zero", scene / "Zero.json");
         std::ofstream(scene / "scene.json") << R"({"areas": )" << c.areas << "}";
         std::ofstream(scene / "Plain.json") << c.plain;
         const Outcome r = RunGame(dir,

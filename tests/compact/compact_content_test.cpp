@@ -1,18 +1,27 @@
 // The compact form of the scenes that the build writes: the same scenes as the JSON gives, and
 // ignored whenever it is stale or damaged, so that the JSON (with its errors) decides.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/content/compact.h"
 #include "engine/content/content.h"
+#include "engine/runtime/engine.h"
 #include "game/registry.h"
+#include "support/fakes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -261,17 +270,306 @@ TEST(CompactContent, AnotherRegistryIgnoresIt) {
 TEST(CompactContent, TheDecoderStaysWithinItsBytes) {
     const SceneDef scene = fd::engine::LoadScene(FD_CONTENT_DIR, "TitleScene", Registry());
     const std::string encoding = fd::engine::EncodeScene(scene);
-    const auto back = fd::engine::DecodeScene(encoding, fs::path(FD_CONTENT_DIR) / "TitleScene");
+    const auto back =
+        fd::engine::DecodeScene(encoding, fs::path(FD_CONTENT_DIR) / "TitleScene", Registry());
     ASSERT_TRUE(back);
     EXPECT_TRUE(*back == scene);
     for (std::size_t cut = 0; cut < encoding.size(); ++cut)
-        ASSERT_FALSE(fd::engine::DecodeScene(std::string_view(encoding).substr(0, cut), "d"))
+        ASSERT_FALSE(
+            fd::engine::DecodeScene(std::string_view(encoding).substr(0, cut), "d", Registry()))
             << "cut at " << cut;
     for (std::size_t at = 0; at < encoding.size(); at += 7) {
         std::string bytes = encoding;
         bytes[at] = static_cast<char>(0xff);
-        fd::engine::DecodeScene(bytes, "d");  // a scene or nothing, but no fault
+        fd::engine::DecodeScene(bytes, "d", Registry());  // a scene or nothing, but no fault
     }
+}
+
+// A form cut and written again in place (as `cp` over it does) while scenes are read from it:
+// each read is the form's scene or, when it came short, the JSON's; never a fault.
+TEST(CompactContent, AFormRewrittenInPlaceWhileReadGivesTheScenesOrTheJson) {
+    const SceneDef json = fd::engine::LoadScene(FD_CONTENT_DIR, "MainScene", Registry());
+    fd::test::TempFolder folder{"compact"};
+    const fs::path file = folder.path() / "scenes.bin";
+    const std::string good = Slurp(FD_COMPACT_CONTENT);
+    Spit(file, good);
+    std::vector<std::string> warnings;
+    const CompactScenes compact(file, Registry(),
+                                [&](const std::string& w) { warnings.push_back(w); });
+    ASSERT_TRUE(compact.Holds("MainScene"));
+    std::atomic<bool> stop = false;
+    std::thread copier([&] {
+        while (!stop) Spit(file, good);  // cut to nothing, then written piece by piece
+    });
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(fd::engine::LoadSceneCompactFirst(compact, FD_CONTENT_DIR, "MainScene",
+                                                      Registry()) == json)
+            << "read " << i;
+    stop = true;
+    copier.join();
+    for (const auto& w : warnings) EXPECT_NE(w.find("cut short"), std::string::npos) << w;
+}
+
+// A mutable view of the first object of a scene that `pick` accepts.
+fd::engine::ObjectDef* FirstObject(std::vector<fd::engine::ObjectDef>& objects,
+                                   const std::function<bool(const fd::engine::ObjectDef&)>& pick) {
+    for (auto& o : objects) {
+        if (pick(o)) return &o;
+        if (auto* found = FirstObject(o.children, pick)) return found;
+    }
+    return nullptr;
+}
+
+// Another name of the same length, so that an encoding keeps its size.
+void Rename(std::string& name) {
+    name.back() = name.back() == 'z' ? 'y' : 'z';
+}
+
+// The build's form with the main scene's encoding changed by `change` (keeping its size), and
+// every hash put right: only what the decoder checks can tell it from the build's own.
+std::string FormWithMainSceneChanged(const std::function<void(SceneDef&)>& change) {
+    const SceneDef original = fd::engine::LoadScene(FD_CONTENT_DIR, "MainScene", Registry());
+    SceneDef changed = original;
+    change(changed);
+    const std::string before = fd::engine::EncodeScene(original);
+    const std::string after = fd::engine::EncodeScene(changed);
+    EXPECT_EQ(before.size(), after.size());
+    std::string form = Slurp(FD_COMPACT_CONTENT);
+    const auto at = form.find(before);
+    EXPECT_NE(at, std::string::npos);
+    if (at == std::string::npos || before.size() != after.size()) return form;
+    form.replace(at, before.size(), after);
+    return fd::engine::WithHashesPutRight(std::move(form), Registry());
+}
+
+// A form whose hashes are right but that names what this build does not have, or breaks a rule
+// of the content: the decoder refuses it with a warning, the JSON decides, and the scene runs.
+TEST(CompactContent, AFormWithRightHashesButWrongNamesFallsBackToTheJson) {
+    using fd::engine::KeyDef;
+    using fd::engine::ObjectDef;
+    using fd::engine::TapDef;
+    const auto with = [](auto pick, auto change) {
+        return [pick, change](SceneDef& scene) {
+            ObjectDef* obj = FirstObject(scene.areas, pick);
+            ASSERT_NE(obj, nullptr);
+            change(*obj);
+        };
+    };
+    const auto firstKey = [](const ObjectDef& o, KeyDef::Kind kind) -> KeyDef* {
+        if (!o.animator) return nullptr;
+        for (auto& clip : const_cast<ObjectDef&>(o).animator->clips)
+            for (auto& k : clip.keys)
+                if (k.kind == kind) return &k;
+        return nullptr;
+    };
+    const auto tapOf = [](TapDef::Kind kind) {
+        return [kind](const ObjectDef& o) { return o.tap && o.tap->kind == kind; };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(SceneDef&)> change;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"an unknown component type",
+         with([](const ObjectDef& o) { return !o.components.empty(); },
+              [](ObjectDef& o) { Rename(o.components[0].type); }),
+         "unknown component type"},
+        {"an unknown field",
+         with(
+             [](const ObjectDef& o) {
+                 return !o.components.empty() && !o.components[0].fields.empty();
+             },
+             [](ObjectDef& o) {
+                 auto& fields = o.components[0].fields;
+                 auto node = fields.extract(fields.begin());
+                 Rename(node.key());
+                 fields.insert(std::move(node));
+             }),
+         "has no field"},
+        {"a field naming no object",
+         with(
+             [](const ObjectDef& o) {
+                 return !o.components.empty() && !o.components[0].fields.empty() &&
+                        !o.components[0].fields.begin()->second.objects.empty();
+             },
+             [](ObjectDef& o) { Rename(o.components[0].fields.begin()->second.objects[0]); }),
+         "names no object"},
+        {"a tap calling an unknown operation",
+         with(tapOf(TapDef::Kind::Call), [](ObjectDef& o) { Rename(o.tap->op); }),
+         "has no operation"},
+        {"a tap on an object that is not there",
+         with(tapOf(TapDef::Kind::Call), [](ObjectDef& o) { Rename(o.tap->target); }),
+         "names no object"},
+        {"a tap showing an object that is not there",
+         with(tapOf(TapDef::Kind::Hide), [](ObjectDef& o) { Rename(o.tap->objects[0]); }),
+         "names no object"},
+        {"a clip showing an object that is not there",
+         with([&](const ObjectDef& o) { return firstKey(o, KeyDef::Kind::Show) != nullptr; },
+              [&](ObjectDef& o) { Rename(firstKey(o, KeyDef::Kind::Show)->target); }),
+         "names no object"},
+        {"a clip moving an object that is not there",
+         with([&](const ObjectDef& o) { return firstKey(o, KeyDef::Kind::Move) != nullptr; },
+              [&](ObjectDef& o) { Rename(firstKey(o, KeyDef::Kind::Move)->target); }),
+         "names no object"},
+        {"an animation event with no operation",
+         with([&](const ObjectDef& o) { return firstKey(o, KeyDef::Kind::Event) != nullptr; },
+              [&](ObjectDef& o) { Rename(firstKey(o, KeyDef::Kind::Event)->op); }),
+         "names no operation"},
+        {"an opacity that is no number",
+         with([](const ObjectDef&) { return true; },
+              [](ObjectDef& o) { o.opacity = std::nanf(""); }),
+         "opacity out of bounds"},
+        {"a layer out of bounds",
+         with([](const ObjectDef&) { return true; }, [](ObjectDef& o) { o.layer = 50; }),
+         "layer out of bounds"},
+    };
+    const SceneDef json = fd::engine::LoadScene(FD_CONTENT_DIR, "MainScene", Registry());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto compact = std::make_shared<CompactScenes>(
+            CompactScenes::FromBytes(FormWithMainSceneChanged(c.change), Registry()));
+        ASSERT_TRUE(compact->IsFresh("MainScene", fs::path(FD_CONTENT_DIR) / "MainScene"));
+        EXPECT_FALSE(compact->Decode("MainScene", fs::path(FD_CONTENT_DIR) / "MainScene"));
+        // The library falls back to the JSON, and the engine plays the scene.
+        auto library = fd::engine::LoadScenesCompactFirst(FD_CONTENT_DIR, compact, Registry());
+        EXPECT_TRUE(library.Get("MainScene") == json);
+        fd::game::ResetAllSharedState();
+        fd::testing::FakePrefs prefs;
+        fd::engine::Engine engine(Registry(), std::move(library), prefs);
+        engine.Start("MainScene");
+        for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
+        fd::game::ResetAllSharedState();
+    }
+    // What the warning says: the scene, and what is wrong with it.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> warnings;
+        fd::test::TempFolder folder{"compact"};
+        const fs::path file = folder.path() / "scenes.bin";
+        Spit(file, FormWithMainSceneChanged(c.change));
+        const CompactScenes compact(file, Registry(),
+                                    [&](const std::string& w) { warnings.push_back(w); });
+        EXPECT_FALSE(compact.Decode("MainScene", fs::path(FD_CONTENT_DIR) / "MainScene"));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("MainScene"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+    }
+    // The same change made nowhere: the form with its hashes put right is the build's own.
+    EXPECT_EQ(FormWithMainSceneChanged([](SceneDef&) {}), Slurp(FD_COMPACT_CONTENT));
+}
+
+// Staleness is judged by what no tool can put back (the inode's change time and the inode), so
+// an edit of the same size with its modification time restored is seen; the same bytes written
+// again are still fresh (by their hash).
+TEST(CompactContent, AnEditWithItsModificationTimePutBackIsSeen) {
+    struct Case {
+        const char* what;
+        bool fresh;
+        std::function<void(const fs::path& area)> change;
+    };
+    const auto keepingTime = [](std::function<void(const fs::path&)> edit) {
+        return [edit](const fs::path& area) {
+            const auto time = fs::last_write_time(area);
+            edit(area);
+            fs::last_write_time(area, time);  // as `touch -r` and some unpack tools do
+        };
+    };
+    const std::vector<Case> cases = {
+        {"nothing done", true, [](const fs::path&) {}},
+        {"a space made a line break, the time put back", false,
+         keepingTime([](const fs::path& area) {
+             std::string text = Slurp(area);
+             text[text.find(' ')] = '\n';
+             Spit(area, text);
+         })},
+        {"a new file of other bytes renamed over it, the time put back", false,
+         keepingTime([](const fs::path& area) {
+             std::string text = Slurp(area);
+             text[text.find(' ')] = '\n';
+             Spit(area.string() + ".new", text);
+             fs::rename(area.string() + ".new", area);
+         })},
+        {"the same bytes written again", true,
+         [](const fs::path& area) { Spit(area, Slurp(area)); }},
+        {"the same bytes in a new file, the time put back", true,
+         keepingTime([](const fs::path& area) {
+             Spit(area.string() + ".new", Slurp(area));
+             fs::rename(area.string() + ".new", area);
+         })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentCopy copy;
+        const auto compact = CompactScenes::FromBytes(
+            fd::engine::WriteCompactScenes(copy.dir, Registry()), Registry());
+        const fs::path scene = copy.dir / "MainScene";
+        ASSERT_TRUE(compact.IsFresh("MainScene", scene));
+        const SceneDef original = fd::engine::LoadScene(copy.dir, "MainScene", Registry());
+        c.change(scene / fs::path(original.areas.back().file).filename());
+        EXPECT_EQ(compact.IsFresh("MainScene", scene), c.fresh);
+        const SceneDef json = fd::engine::LoadScene(copy.dir, "MainScene", Registry());
+        EXPECT_TRUE(fd::engine::LoadSceneCompactFirst(compact, copy.dir, "MainScene", Registry()) ==
+                    json);
+    }
+}
+
+// Only a regular file of a bounded size is read as the form: a FIFO (which would block a read
+// for ever) or a huge file is a warning, and the scenes come from their JSON.
+TEST(CompactContent, AFormThatIsNoPlainFileOrTooLargeIsAWarning) {
+    fd::test::TempFolder folder{"compact"};
+    const fs::path fifo = folder.path() / "fifo.bin";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = folder.path() / "huge.bin";
+    Spit(huge, Slurp(FD_COMPACT_CONTENT));
+    fs::resize_file(huge, fd::engine::kMaxCompactBytes + 1);
+    struct Case {
+        fs::path file;
+        const char* says;
+    };
+    for (const auto& c :
+         {Case{fifo, "is not a file"}, Case{huge, "holds more than the 64 MB"},
+          Case{folder.path(), "is not a file"}, Case{folder.path() / "missing.bin", ""}}) {
+        SCOPED_TRACE(c.file.string());
+        std::vector<std::string> warnings;
+        const auto compact = std::make_shared<const CompactScenes>(
+            c.file, Registry(), [&](const std::string& w) { warnings.push_back(w); });
+        EXPECT_FALSE(compact->Holds("MainScene"));
+        auto library = fd::engine::LoadScenesCompactFirst(FD_CONTENT_DIR, compact, Registry());
+        EXPECT_TRUE(library.IsLoaded("MainScene"));  // from its JSON
+        if (*c.says == '\0') {
+            EXPECT_TRUE(warnings.empty());  // a build without the form is usual
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find(c.file.string()), std::string::npos) << warnings[0];
+        }
+    }
+}
+
+// The game itself with a FIFO where its compact form lies: it warns, starts from the JSON and
+// plays, instead of hanging.
+TEST(CompactContent, TheGameStartsWithAFifoAtItsCompactForm) {
+    fd::test::TempFolder folder{"compact"};
+    const fs::path game = folder.path() / "fourdoors";
+    fs::copy_file(FD_BINARY, game);
+    ASSERT_EQ(::mkfifo((folder.path() / fs::path(FD_COMPACT_CONTENT).filename()).c_str(), 0600), 0);
+    const fs::path input = folder.path() / "input.txt";
+    Spit(input, "scene\nquit\n");
+    const std::string cmd = "timeout 60 '" + game.string() + "' --headless --content '" +
+                            FD_CONTENT_DIR + "' --save-dir '" + folder.path().string() + "' < '" +
+                            input.string() + "' 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    const int status = ::pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("is not a file; the scenes are read from their JSON"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("TitleScene"), std::string::npos) << out;
 }
 
 }  // namespace

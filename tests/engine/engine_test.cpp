@@ -123,9 +123,60 @@ TEST_F(EngineTest, NothingUnderAnOpaqueFillOfTheWholeScreenIsDrawn) {
 
 TEST_F(EngineTest, ATapAreaIsCaptionedByItsLabelUnlessItAlreadyReadsSo) {
     std::vector<std::string> captions;
-    for (const auto& l : engine::BuildDrawList(*engine).labels) captions.push_back(l.text);
+    auto list = engine::BuildDrawList(*engine);
+    engine::LayOutLabels(*engine, list);
+    for (const auto& l : list.labels) captions.push_back(l.text);
     EXPECT_NE(std::find(captions.begin(), captions.end(), "one"), captions.end());
     EXPECT_EQ(std::find(captions.begin(), captions.end(), "Go"), captions.end());
+}
+
+// The items drawn for the pressed highlight: they belong to no object's picture.
+std::size_t HighlightItems(const engine::Engine& e, engine::DrawOptions options = {}) {
+    const auto list = engine::BuildDrawList(e, options);
+    return static_cast<std::size_t>(std::count_if(list.items.begin(), list.items.end(),
+                                                  [](const auto& i) { return !i.owner; }));
+}
+
+TEST_F(EngineTest, ATappedAreaLightsUpAtOnceAndGoesOutSoonWithoutChangingAnything) {
+    ASSERT_EQ(HighlightItems(*engine), 0u);
+    TapAt(200, 200);                         // Button
+    EXPECT_EQ(HighlightItems(*engine), 2u);  // a fill and an edge over the button
+    EXPECT_EQ(HighlightItems(*engine, {.pressed = false}), 0u);
+    const auto items = engine::BuildDrawList(*engine).items;
+    const auto lit =
+        std::find_if(items.begin(), items.end(), [](const auto& i) { return !i.owner; });
+    ASSERT_NE(lit, items.end());
+    EXPECT_FLOAT_EQ(lit->x, 100);
+    EXPECT_FLOAT_EQ(lit->w, 200);
+    Run(0.4);
+    EXPECT_EQ(HighlightItems(*engine), 0u);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Hit 1"}));
+}
+
+TEST_F(EngineTest, ATapOnNothingTappableLightsNothing) {
+    for (auto [x, y] : {std::pair{800.0f, 200.0f}, std::pair{200.0f, 800.0f}}) {  // Box, Cover
+        TapAt(x, y);
+        EXPECT_EQ(HighlightItems(*engine), 0u) << x << "," << y;
+    }
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(EngineTest, ACaptionLiesOnItsAreaClearOfTextsAndOtherAreas) {
+    auto list = engine::BuildDrawList(*engine);
+    engine::LayOutLabels(*engine, list);
+    const auto one = std::find_if(list.labels.begin(), list.labels.end(),
+                                  [](const auto& l) { return l.text == "one"; });
+    ASSERT_NE(one, list.labels.end());
+    ASSERT_TRUE(one->placed);
+    EXPECT_GE(one->pill.x, one->x);
+    EXPECT_LE(one->pill.x + one->pill.w, one->x + one->w);
+    EXPECT_GE(one->pill.y, one->y);
+    EXPECT_LE(one->pill.y + one->pill.h, one->y + one->h);
+    // What they paint: each area's outline, and the pill and its text where one was placed.
+    const auto placed = std::count_if(list.labels.begin(), list.labels.end(),
+                                      [](const auto& l) { return l.placed; });
+    ASSERT_EQ(list.labelItems.size(), list.labels.size() + 2 * static_cast<std::size_t>(placed));
+    EXPECT_EQ(list.labelItems.back().kind, engine::DrawItem::Kind::Text);
 }
 
 TEST_F(EngineTest, AnObjectCanShareTheDrawingOfAnother) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/driver_session.h"
+#include "support/stand_in_scenes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -27,6 +28,7 @@ fs::path StageContent(const fs::path& dir) {
     for (const auto& e : fs::directory_iterator(kStage / "MainScene"))
         fs::copy_file(e.path(), dir / "MainScene" / e.path().filename());
     fs::copy_file(kGameContent / "MainScene" / "Items.json", dir / "MainScene" / "Items.json");
+    fd::test::WriteStandInScenes(dir);
     return dir;
 }
 

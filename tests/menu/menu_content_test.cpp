@@ -74,7 +74,7 @@ TEST(MenuContent, EveryHintIsAHiddenPictureWithWordsOfItsOwn) {
         for (const auto& s : hint.shapes)
             if (s.kind == fd::engine::Shape::Kind::Text) words += s.text + " ";
         EXPECT_GT(words.size(), 120u) << hint.path << ": " << words;
-        EXPECT_NE(words.find("Hint " + std::to_string(n) + " "), std::string::npos) << words;
+        EXPECT_NE(words.find("Hint " + std::to_string(n) + ":"), std::string::npos) << words;
         EXPECT_TRUE(texts.insert(words).second) << hint.path << " repeats another hint";
     }
 }

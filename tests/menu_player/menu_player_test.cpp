@@ -179,6 +179,7 @@ TEST(Hints, WhileTheVideoPlaysTapsAndTheBackKeyAreTheVideosAndTheDriverSaysSo) {
     game.Send("wait 0.6");  // the hint is given under the video
     const auto shownUnder = game.Send("shown");
     const auto taps = game.Send("taps");
+    const auto describe = game.Send("describe");
     const auto tap = game.Send("tap MenuScript.HintCloseButtonClick");
     const auto tapObject = game.Send("tap-object Menu/HintCloseButton");
     const auto back = game.Send("key back");
@@ -196,6 +197,7 @@ TEST(Hints, WhileTheVideoPlaysTapsAndTheBackKeyAreTheVideosAndTheDriverSaysSo) {
 
     ASSERT_TRUE(Has(Parsed(game.Answer(shownUnder)), "Menu/HintCloseButton"));
     EXPECT_EQ(game.Answer(taps), "[]");
+    EXPECT_EQ(Parsed(game.Answer(describe))["controls"], json::array());
     const std::string takesTaps = "error: not tappable: a video is playing; it takes every tap";
     EXPECT_EQ(game.Answer(tap), takesTaps);
     EXPECT_EQ(game.Answer(tapObject), takesTaps);

@@ -13,6 +13,7 @@
 
 #include "support/driver_session.h"
 #include "support/json_answers.h"
+#include "support/stand_in_scenes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -450,6 +451,7 @@ TEST(RedRoom, ContentThatPlaysTheBellowsWithAnythingButPullOrPushDoesNotLoad) {
         const fd::test::TempFolder folder("fd_red_bellows");
         const fs::path& dir = folder.path();
         fs::create_directories(dir / "MainScene");
+        fd::test::WriteStandInScenes(dir);
         std::ofstream(dir / "MainScene" / "scene.json") << R"({"areas": ["Red.json"]})";
         std::ofstream(dir / "MainScene" / "Red.json")
             << R"({"name": "Red", "components": [{"type": "RedScript"}], "children": [

@@ -35,9 +35,12 @@ inline const std::map<std::string, engine::SceneDef>& GameScenes() {
 class InProcessGame {
   public:
     explicit InProcessGame(const std::string& scene = "MainScene",
-                           engine::VideoMode videoMode = engine::VideoMode::Ok) {
+                           engine::VideoMode videoMode = engine::VideoMode::Ok,
+                           RuntimePlatform platform = RuntimePlatform::Desktop) {
         game::ResetAllSharedState();
-        engine_ = std::make_unique<engine::Engine>(GameRegistry(), GameScenes(), prefs_);
+        engine::EngineOptions options;
+        options.platform = platform;
+        engine_ = std::make_unique<engine::Engine>(GameRegistry(), GameScenes(), prefs_, options);
         video_ = std::make_unique<engine::SimRewardedVideo>(*engine_, videoMode, 3.0);
         banner_ = std::make_unique<engine::SimBanner>(*engine_, engine::BannerMode::Ok);
         engine_->SetAds(video_.get(), banner_.get());

@@ -1,8 +1,10 @@
 // The save survives a kill at any moment of a real game: the walkthrough is played once while
 // every save state it passes through is noted; then the same commands are replayed into fresh
 // games killed with SIGKILL at random points, and each killed game's save, as the next start
-// reads it, must be one of those states. FD_WALKTHROUGH_KILLS sets the number of kills (the long
-// run: FD_WALKTHROUGH_KILLS=500 build/tests/test_walkthrough --gtest_filter='*Kill*').
+// reads it, must be one of those states, and one from which the game can still be finished (a
+// fresh game plays it to the ending, finish_play.h). FD_WALKTHROUGH_KILLS sets the number of
+// kills (the long run: FD_WALKTHROUGH_KILLS=500 build/tests/test_walkthrough
+// --gtest_filter='*Kill*').
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +19,8 @@
 
 #include "support/temp_folder.h"
 #include "walkthrough/driver_process.h"
+#include "walkthrough/finish_saves.h"
+#include "walkthrough/flush_copies.h"
 #include "walkthrough/walkthrough_player.h"
 
 namespace {
@@ -56,6 +60,12 @@ int Kills() {
     return env ? std::max(1, std::atoi(env)) : 40;
 }
 
+// The save file's text as it lies in `saveDir`, empty when there is none.
+std::string SaveFile(const fs::path& saveDir) {
+    std::ifstream in(saveDir / "prefs.json", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(WalkthroughDurability, AKillAtAnyMomentLeavesASaveTheGameReallyPassedThrough) {
     fd::test::TempFolder dir("fd_durability");
 
@@ -72,6 +82,7 @@ TEST(WalkthroughDurability, AKillAtAnyMomentLeavesASaveTheGameReallyPassedThroug
 
     std::mt19937 random(20261224);
     std::set<std::string> reached;
+    std::vector<std::string> killedSaves;
     const int kills = Kills();
     for (int k = 0; k < kills; ++k) {
         const std::size_t count =
@@ -87,10 +98,17 @@ TEST(WalkthroughDurability, AKillAtAnyMomentLeavesASaveTheGameReallyPassedThroug
             EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos)
                 << "kill " << k << " left " << e.path();
         reached.insert(state);
+        killedSaves.push_back(SaveFile(saveDir));
         fs::remove_all(saveDir);
     }
     // The kills must spread over the game, not all land before its first milestone.
     EXPECT_GT(reached.size(), static_cast<std::size_t>(std::min(kills, 40) / 4));
+
+    // And the game goes on from each of them to its ending.
+    const auto saves = fd::test::Distinct(killedSaves);
+    const auto errors = fd::test::FinishSaves(saves, dir.path());
+    for (std::size_t i = 0; i < saves.size(); ++i)
+        EXPECT_EQ(errors[i], "") << "a killed game's save is a dead end:\n" << saves[i];
 }
 
 }  // namespace

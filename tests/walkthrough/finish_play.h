@@ -42,6 +42,17 @@ class Condition {
         return c;
     }
 
+    // The values its fields hold in `state`: "RenzToru is 1, MikanToru is 4".
+    std::string Values(const nlohmann::json& state) const {
+        std::string out;
+        for (const Term& t : terms_) {
+            const auto v = t.Value(state);
+            out += (out.empty() ? "" : ", ") + t.Name() + " is " +
+                   (v ? std::to_string(*v) : std::string("missing"));
+        }
+        return out;
+    }
+
     bool Holds(const nlohmann::json& state) const {
         for (const Term& t : terms_)
             if (t.Holds(state) == any_) return any_;
@@ -55,6 +66,9 @@ class Condition {
         bool equal = true;
         int value = 0;
 
+        std::string Name() const {
+            return index < 0 ? field : field + "[" + std::to_string(index) + "]";
+        }
         bool Holds(const nlohmann::json& state) const {
             const auto v = Value(state);
             return v.has_value() && ((*v == value) == equal);
@@ -174,6 +188,8 @@ class FinishPlay {
         std::map<int, int> played;
         for (int round = 0; round < 2 * static_cast<int>(script.steps.size()) + 2; ++round) {
             if (Scene() == "EndScene") return "";
+            ToHall();
+            if (Scene() == "EndScene") return "";
             const int step = FirstOpenStep();
             if (!error_.empty()) return error_;
             const int block = step ? step : script.steps.rbegin()->first;
@@ -192,9 +208,9 @@ class FinishPlay {
         return 0;
     }
 
-    // One step's block, from wherever the game stands: back to the hall, the block, and the
-    // check that the step is done (the last step may be done already: it ends the game).
-    // Returns what went wrong, or nothing.
+    // One step's block, from the hall (ToHall first), and the check that the step is done
+    // (the last step may be done already: its block ends the game). Returns what went wrong,
+    // or nothing.
     std::string PlayStep(int number) {
         const auto& steps = Script().steps;
         const auto it = steps.find(number);
@@ -202,7 +218,6 @@ class FinishPlay {
         const FinishScript::Step& step = it->second;
         where_ = "step " + std::to_string(number) + " (" + step.title + ")";
         line_.clear();
-        ToHall();
         const bool wasOpen = step.open.Holds(State());
         RunLines(step.lines, 0, step.lines.size());
         line_.clear();
@@ -218,6 +233,7 @@ class FinishPlay {
             if (scene == "EndScene") return;
             if (scene == "TitleScene") {
                 play_.Begin();
+                if (!play_.Error().empty()) Fail(play_.Error());
                 continue;
             }
             if (VideoPlays()) {
@@ -275,10 +291,14 @@ class FinishPlay {
             {"YellowScript", "YellowBasho"},
             {"GreenScript", "GreenBasho"}};
         if (!state.is_object()) return false;
+        const auto of = [&](const char* type) {
+            return state.value(type, nlohmann::json::object());
+        };
         for (const auto& [type, field] : kViews)
-            if (state[type].value(field, 0) != 0) return false;
-        if (state["MenuScript"].value("MenuNo", 0) != 0) return false;
-        for (const auto& [name, value] : state["ItemScript"].items())
+            if (of(type).value(field, 0) != 0) return false;
+        if (of("MenuScript").value("MenuNo", 0) != 0) return false;
+        const auto items = of("ItemScript");
+        for (const auto& [name, value] : items.items())
             if (name.find("Toru") != std::string::npos && (value == 2 || value == 3)) return false;
         return Offers(taps, "KaitenScript.RightButton");
     }
@@ -333,7 +353,9 @@ class FinishPlay {
         } else if (text.rfind("until ", 0) == 0) {
             const auto c = Parsed(text.substr(6, colon - 6));
             for (int i = 0; c && !c->Holds(State()) && error_.empty(); ++i) {
-                if (i == kUntilTaps) return Fail("never came to hold");
+                if (i == kUntilTaps)
+                    return Fail("never came to hold: " + c->Values(State()) +
+                                "; tappable: " + ask_("taps"));
                 RunLine(text.substr(colon + 2));
             }
         } else if (text == "leave") {

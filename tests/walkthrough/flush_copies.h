@@ -33,13 +33,13 @@ class CopyingPrefs : public engine::PrefsFile {
 
 // A game started on `folder` (kept from game to game, as a player's disk is), its flushes
 // copied into `copies`.
-inline std::unique_ptr<bench::Game> GameCopyingFlushes(const std::filesystem::path& folder,
-                                                       std::vector<std::string>& copies,
-                                                       engine::VideoMode video) {
-    return std::make_unique<bench::Game>("TitleScene", bench::StartScenes(), video, folder,
-                                         [&copies](const std::filesystem::path& f) {
-                                             return std::make_unique<CopyingPrefs>(f, copies);
-                                         });
+inline std::unique_ptr<bench::Game> GameCopyingFlushes(
+    const std::filesystem::path& folder, std::vector<std::string>& copies, engine::VideoMode video,
+    RuntimePlatform platform = RuntimePlatform::Desktop) {
+    bench::GameOptions options{video, platform, folder, [&copies](const std::filesystem::path& f) {
+                                   return std::make_unique<CopyingPrefs>(f, copies);
+                               }};
+    return std::make_unique<bench::Game>("TitleScene", bench::StartScenes(), options);
 }
 
 // The copies, each once, in the order they were first taken.

@@ -4,15 +4,18 @@
 // finish.txt, from whatever it holds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "game/menu/hint_order.h"
+#include "support/sanitized.h"
 #include "support/temp_folder.h"
 #include "walkthrough/finish_saves.h"
 #include "walkthrough/flush_copies.h"
+#include "walkthrough/random_play.h"
 
 namespace {
 
@@ -34,17 +37,6 @@ void ExpectEveryCopyFinished(const std::vector<std::string>& copies,
     std::cout << what << ": " << copies.size() << " flushes, " << saves.size()
               << " distinct saves, " << finished << " finished, " << saves.size() - finished
               << " dead ends\n";
-}
-
-// The game's own hint order and the finisher's reading of the driver's `state` name the same
-// first open step.
-std::string StepsAgree(const std::function<std::string(const std::string&)>& ask) {
-    const int game = fd::game::FirstOpenHintStep();
-    const auto state = nlohmann::json::parse(ask("state"), nullptr, false);
-    const int finisher = FinishPlay::FirstOpenStep(state);
-    if (game == finisher) return "";
-    return "the hint order gives step " + std::to_string(game) + ", finish.txt step " +
-           std::to_string(finisher);
 }
 
 TEST(FinishScript, HasABlockForEveryStepOfTheHintOrder) {
@@ -70,7 +62,8 @@ TEST(FinishSaves, EveryFlushOfTheWalkthroughCanBeFinished) {
         const auto ask = [&](const std::string& command) {
             std::string answer = game->Ask(command);
             if (disagree.empty())
-                disagree = StepsAgree([&](const std::string& c) { return game->Ask(c); });
+                disagree = fd::test::FirstOpenStepsAgree(
+                    [&](const std::string& c) { return game->Ask(c); });
             return answer;
         };
         fd::test::WalkthroughPlay play(ask);
@@ -79,6 +72,39 @@ TEST(FinishSaves, EveryFlushOfTheWalkthroughCanBeFinished) {
     }
     ASSERT_GT(copies.size(), 60u) << "the walkthrough flushes at every milestone";
     ExpectEveryCopyFinished(copies, dir.path(), "walkthrough");
+}
+
+int FromEnvironment(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+
+// FD_RANDOM_SEEDS seeds (FD_RANDOM_SEED, 20261225 unless set, and the ones after it) of
+// FD_RANDOM_ACTIONS actions each (2,000; 600 under the sanitizers); the long run: FD_RANDOM_SEEDS=6
+// FD_RANDOM_ACTIONS=5000 build/tests/test_walkthrough
+// --gtest_filter='*RandomPlay*'.
+TEST(FinishSaves, EveryFlushOfASeededRandomPlayCanBeFinished) {
+    const int seeds = FromEnvironment("FD_RANDOM_SEEDS", 1);
+    const int actions =
+        FromEnvironment("FD_RANDOM_ACTIONS", fd::testing::kAddressSanitizer ? 600 : 2000);
+    const int first = FromEnvironment("FD_RANDOM_SEED", 20261225);
+    for (int s = 0; s < seeds; ++s) {
+        const unsigned seed = static_cast<unsigned>(first + s);
+        fd::test::TempFolder dir("fd_random");
+        std::vector<std::string> copies;
+        fd::test::RandomPlay::Figures figures;
+        {
+            fd::test::RandomPlay play(dir.path() / "random", copies, seed);
+            EXPECT_EQ(play.Play(actions), "");
+            figures = play.Counts();
+        }
+        std::cout << "seed " << seed << ": " << figures.actions << " actions, " << figures.taps
+                  << " taps, " << figures.backKeys << " back keys, " << figures.waits << " waits, "
+                  << figures.restarts << " starts, " << figures.stepPlays << " step plays, "
+                  << figures.fullClears << " full clears, " << figures.endings
+                  << " endings, furthest step " << figures.furthestStep << "\n";
+        ExpectEveryCopyFinished(copies, dir.path(), "seed " + std::to_string(seed));
+    }
 }
 
 }  // namespace

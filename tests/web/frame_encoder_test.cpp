@@ -1,5 +1,5 @@
 // The numbers that the page's painter reads: every kind of draw item in its record layout,
-// clip rectangles, labels, and texts numbered once for the whole run.
+// clip rectangles, and texts numbered once for the whole run.
 #include "frontends/web/frame_encoder.h"
 
 #include <gtest/gtest.h>
@@ -99,19 +99,15 @@ TEST(FrameEncoder, TextsAreNumberedOnceForTheWholeRun) {
     DrawItem a = Item(Kind::Text), b = Item(Kind::Text);
     a.text = "Door";
     b.text = "Sofa";
-    engine::LabelItem label{5, 6, 7, 8, "Door"};
     FrameEncoder enc;
-    enc.Add(std::vector<DrawItem>{a, b});
-    enc.Add(std::vector<engine::LabelItem>{label});
+    enc.Add(std::vector<DrawItem>{a, b, a});
     ASSERT_EQ(enc.Texts(), (std::vector<std::string>{"Door", "Sofa"}));
     const std::vector<float>& d = enc.Data();
     const std::size_t text = kRecordHeader + 6;
-    ASSERT_EQ(d.size(), 2 * text + kRecordHeader + 5);
+    ASSERT_EQ(d.size(), 3 * text);
     EXPECT_EQ(d[text - 1], 0);      // "Door"
     EXPECT_EQ(d[2 * text - 1], 1);  // "Sofa"
-    const std::vector<float> labelRecord(d.begin() + 2 * text, d.end());
-    EXPECT_EQ(labelRecord,
-              (std::vector<float>{kLabelKind, 0, 0, 0, 255, 0, 0, 0, 0, 0, 5, 6, 7, 8, 0}));
+    EXPECT_EQ(d[3 * text - 1], 0);  // "Door" again
 
     // A new frame starts an empty list; known texts keep their numbers.
     enc.Clear();

@@ -63,7 +63,8 @@ TEST_F(GameScreenshotTest, SelectedItemShowsItsHighlightedCellInTheSlot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path script = Script(c.script);
-        const Picture pic(Shot(c.what, 0.2, "--script '" + script.string() + "'"));
+        // After the tap's brief highlight has gone out.
+        const Picture pic(Shot(c.what, 0.4, "--script '" + script.string() + "'"));
         ASSERT_TRUE(pic.Ok());
         EXPECT_TRUE(Looks(pic.Ref(75 + 9 * k, 1570 + 55 * k), c.want));
     }

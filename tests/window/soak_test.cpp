@@ -10,6 +10,7 @@
 #include "frontends/common/driver.h"
 #include "frontends/window/window.h"
 #include "support/in_process_game.h"
+#include "support/sanitized.h"
 
 namespace fd::testing {
 namespace {
@@ -26,17 +27,7 @@ long ResidentKb() {
 
 // AddressSanitizer holds freed memory back for a while, so resident memory says nothing there;
 // its leak check at exit does that job.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentMemoryMeansAnything = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kResidentMemoryMeansAnything = false;
-#else
-constexpr bool kResidentMemoryMeansAnything = true;
-#endif
-#else
-constexpr bool kResidentMemoryMeansAnything = true;
-#endif
+constexpr bool kResidentMemoryMeansAnything = !kAddressSanitizer;
 
 // Taps that would end the session are left to the player.
 bool EndsTheGame(const engine::Object& obj) {

@@ -10,11 +10,24 @@
 (function () {
   var canvas = document.getElementById("game");
   var message = document.getElementById("message");
+  var messageText = document.getElementById("message-text");
+  var progressBar = document.getElementById("progress");
+  var retryButton = document.getElementById("retry");
+  var retryAction = null;
 
-  function say(text) {
-    message.textContent = text;
+  // A message over the game; with `retry`, a button that runs it (named `label`).
+  function say(text, retry, label) {
+    messageText.textContent = text;
+    progressBar.hidden = true;
+    retryAction = retry || null;
+    retryButton.hidden = !retry;
+    retryButton.textContent = label || "Try again";
     message.hidden = false;
   }
+  retryButton.addEventListener("click", function () {
+    if (retryAction) retryAction();
+  });
+  function reload() { window.location.reload(); }
 
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
     say("Four Doors needs WebAssembly, which this browser does not offer (or has turned off). " +
@@ -42,6 +55,10 @@
     gameArea: function () { return box; },
     paused: function () { return sideways; },
     // Frames run, and those of them painted (a frame that changed nothing is not).
+    // The bytes downloaded so far, and how the download failed ("stalled", "offline", "failed").
+    loadedBytes: 0, loadError: null,
+    // What the page has told the player ("unsaved", "damaged").
+    notices: [],
     frames: 0, paints: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
     // The audio context's state: "none" until a tap has made it.
     audioState: function () { return audio ? audio.state : "none"; },
@@ -69,7 +86,8 @@
     running = false;
     status.error = text;
     console.error("fourdoors: " + text);
-    say("Four Doors has stopped: " + text + ". Reload the page to try again.");
+    say("Sorry, Four Doors has stopped because of a fault. Your progress so far is saved. " +
+        "Start it again to play on.", reload);
   }
 
   var Module = window.Module = {
@@ -156,7 +174,7 @@
 
   function playSounds() {
     var count = Module._fd_sound_count();
-    if (!count || !audible()) return;
+    if (!count || !soundOn || !audible()) return;
     for (var i = 0; i < count; ++i) {
       var buffer = soundBuffer(Module._fd_sound(i));
       if (!buffer) continue;
@@ -166,6 +184,83 @@
       source.start();
       status.soundsStarted++;
     }
+  }
+
+  // --- the sound switch: remembered by the page, apart from the game's save -------------------
+  var SOUND_KEY = "fourdoors/sound";
+  var soundButton = document.getElementById("sound");
+  var soundOn = readSetting(SOUND_KEY) !== "off";
+
+  function readSetting(key) {
+    try { return window.localStorage.getItem(key); } catch (e) { return null; }
+  }
+
+  function showSound() {
+    soundButton.setAttribute("aria-pressed", soundOn ? "true" : "false");
+    soundButton.setAttribute("aria-label", soundOn ? "Sound on (tap to turn it off)" : "Sound off (tap to turn it on)");
+  }
+  soundButton.addEventListener("click", function () {
+    soundOn = !soundOn;
+    showSound();
+    unlockAudio();
+    try {
+      window.localStorage.setItem(SOUND_KEY, soundOn ? "on" : "off");
+    } catch (e) {
+      tellUnsaved();
+    }
+  });
+  showSound();
+
+  // --- notices: what the player should know about the save ------------------------------
+  var notice = document.getElementById("notice");
+  var noticeText = document.getElementById("notice-text");
+  var told = {};
+  document.getElementById("notice-close").addEventListener("click", function () { notice.hidden = true; });
+
+  function tell(kind, text) {
+    if (told[kind]) return;  // once a run is enough
+    told[kind] = true;
+    status.notices.push(kind);
+    noticeText.textContent = text;
+    notice.hidden = false;
+  }
+
+  function tellUnsaved() {
+    tell("unsaved", "Your progress cannot be saved in this browser: it refuses to store it " +
+         "(its storage may be full, turned off, or private). You can play on, but closing the " +
+         "page loses what you did.");
+  }
+  Module.onStorageRefused = tellUnsaved;
+
+  // Storage that refuses everything (blocked, private modes) is told at once, before the
+  // first milestone is lost.
+  function probeStorage() {
+    try {
+      window.localStorage.setItem("fourdoors/probe", "1");
+      window.localStorage.removeItem("fourdoors/probe");
+    } catch (e) {
+      tellUnsaved();
+    }
+  }
+
+  // The save keeps a damaged save aside under its own key with ".corrupt-" and the time; one
+  // that appears while the game starts was this start's.
+  var SAVE_KEY = "fourdoors/prefs.json";
+  function keptAside() {
+    var kept = [];
+    try {
+      for (var i = 0; i < window.localStorage.length; ++i) {
+        var k = window.localStorage.key(i);
+        if (k && k.indexOf(SAVE_KEY + ".corrupt-") === 0) kept.push(k);
+      }
+    } catch (e) { /* no storage: nothing was kept */ }
+    return kept;
+  }
+  function tellIfSetAside(before) {
+    var now = keptAside();
+    if (now.some(function (k) { return before.indexOf(k) < 0; }))
+      tell("damaged", "Your saved game was damaged and could not be read completely. It has " +
+           "been set aside, and the game goes on from what could be read.");
   }
 
   // --- the back key: the browser's back navigation ---------------------------------------
@@ -219,7 +314,11 @@
   });
 
   // A game page: no scrolling, pinching, double-tap zoom, long-press menu or selection.
-  function block(e) { e.preventDefault(); }
+  // The page's own buttons (retry, sound) still take their taps.
+  function block(e) {
+    if (e.target && e.target.closest && e.target.closest("button")) return;
+    e.preventDefault();
+  }
   ["touchstart", "touchmove", "touchend", "gesturestart", "dblclick", "contextmenu", "selectstart"]
     .forEach(function (name) { document.addEventListener(name, block, { passive: false }); });
 
@@ -259,10 +358,12 @@
   function quit() {
     running = false;
     status.quit = true;
-    say("Four Doors has closed. Reload the page to play again.");
+    say("Four Doors has closed.", reload, "Play again");
   }
 
   function start() {
+    probeStorage();
+    var keptBefore = keptAside();
     var rc = Module.ccall("fd_start", "number", ["string", "string", "string", "string", "number"], [
       params.get("scene") || "", params.get("ads") || "", params.get("banner") || "",
       params.get("platform") || "", Number(params.get("video-seconds")) || 0,
@@ -271,21 +372,76 @@
       fail("cannot start: " + Module.UTF8ToString(Module._fd_error()));
       return;
     }
+    tellIfSetAside(keptBefore);
     message.hidden = true;
+    soundButton.hidden = false;
     resize();
     window.addEventListener("resize", resize);
     if (window.visualViewport) window.visualViewport.addEventListener("resize", resize);
     guardHistory();
     running = true;
     window.requestAnimationFrame(frame);
+    keepForOffline();
+  }
+
+  // --- offline: the service worker keeps this build for the next visits ---------------------
+  // Registered once the game runs, so that it never competes with the first download. A newer
+  // build that it finds is told to take over at once: this page has every file it needs.
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register("sw.js").then(function (registration) {
+      function takeOver(worker) {
+        if (!worker) return;
+        var ask = function () { if (worker.state === "installed") worker.postMessage("fourdoors-take-over"); };
+        worker.addEventListener("statechange", ask);
+        ask();
+      }
+      takeOver(registration.waiting);
+      takeOver(registration.installing);
+      registration.addEventListener("updatefound", function () { takeOver(registration.installing); });
+    }, function (e) {
+      console.warn("fourdoors: no offline play (" + e + ")");
+    });
   }
 
   window.addEventListener("error", function (e) {
     if (!running && !stopped) fail(e.message || "the game could not be loaded");
   });
 
-  var script = document.createElement("script");
-  script.src = "fourdoors.js";
-  script.onerror = function () { fail("the game could not be loaded"); };
-  document.body.appendChild(script);
+  // --- the download: the module's script, its WebAssembly and its content, in parallel ---
+  var loader = new FourDoorsLoader.Loader(["fourdoors.js", "fourdoors.wasm", "fourdoors.data"],
+    function (loaded, total) {
+      var mb = function (n) { return (n / 1048576).toFixed(1); };
+      messageText.textContent = "Loading Four Doors\u2026 " + mb(loaded) + " of " + mb(total) + " MB";
+      progressBar.hidden = false;
+      progressBar.value = total ? loaded / total : 0;
+      status.loadedBytes = loaded;
+    });
+
+  function download() {
+    message.hidden = false;
+    retryButton.hidden = true;
+    loader.load().then(run, function (e) {
+      status.loadError = e.kind || "failed";
+      console.warn("fourdoors: download " + status.loadError + ": " + e.file);
+      say(FourDoorsLoader.explain(e), download);
+    });
+  }
+
+  function run(files) {
+    messageText.textContent = "Starting Four Doors\u2026";
+    progressBar.hidden = true;
+    Module.instantiateWasm = function (imports, receive) {
+      WebAssembly.instantiate(files["fourdoors.wasm"], imports).then(function (r) {
+        receive(r.instance, r.module);
+      }, function (e) { fail("the game's code cannot run here (" + e + ")"); });
+      return {};
+    };
+    Module.getPreloadedPackage = function () { return files["fourdoors.data"]; };
+    var script = document.createElement("script");
+    script.text = new TextDecoder().decode(files["fourdoors.js"]);
+    document.body.appendChild(script);
+  }
+
+  download();
 })();

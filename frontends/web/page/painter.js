@@ -4,13 +4,13 @@
 // reference units (1080 x 1920) through the canvas transform, so that it stays sharp at any
 // device pixel ratio. It draws what the window's painter draws, the same way: fills, outlines
 // centred on their edges, lines with round joins, polygons by the even-odd rule, text centred
-// on its line, strips clipped to their window, tap labels on dark pills.
+// on its line, strips clipped to their window; the tap labels come as such items too.
 "use strict";
 
 var FourDoorsPainter = (function () {
   var REF_W = 1080, REF_H = 1920;
   var HEADER = 10;
-  var KIND = { RECT: 0, RECT_OUTLINE: 1, CIRCLE: 2, CIRCLE_OUTLINE: 3, LINE: 4, POLY: 5, TEXT: 6, LABEL: 7 };
+  var KIND = { RECT: 0, RECT_OUTLINE: 1, CIRCLE: 2, CIRCLE_OUTLINE: 3, LINE: 4, POLY: 5, TEXT: 6 };
   var FONT_FAMILY = '"DejaVu Sans", Roboto, "Helvetica Neue", Arial, sans-serif';
   // The height of a line of text in em, as the window's font sets lines.
   var LINE_SKIP = 1.164;
@@ -77,25 +77,6 @@ var FourDoorsPainter = (function () {
     return i + 2 * n;
   }
 
-  Painter.prototype.label = function (x, y, w, h, text, px) {
-    var ctx = this.ctx;
-    roundedRectPath(ctx, x, y, w, h, 8);
-    ctx.lineWidth = Math.max(px, 3);
-    ctx.strokeStyle = "rgba(255,255,255," + 70 / 255 + ")";
-    ctx.stroke();
-    if (!text) return;
-    // The caption sits on a dark pill as wide as its text, kept inside the game area.
-    var size = 30, pillH = 44;
-    this.setFont(size, false);
-    var pillW = Math.min(ctx.measureText(text).width + 28, REF_W);
-    var cx = Math.min(Math.max(x + w / 2, pillW / 2), REF_W - pillW / 2);
-    var cy = y + h - pillH / 2 - 6;
-    roundedRectPath(ctx, cx - pillW / 2, cy - pillH / 2, pillW, pillH, pillH / 2);
-    ctx.fillStyle = "rgba(0,0,0," + 110 / 255 + ")";
-    ctx.fill();
-    this.text(text, cx, cy, size, 0, false, "rgba(255,255,255," + 210 / 255 + ")");
-  };
-
   // data: the frame's numbers; texts: every text by number; box: the game area in canvas
   // pixels ({scale, x, y, w, h}).
   Painter.prototype.paint = function (data, texts, box) {
@@ -115,7 +96,6 @@ var FourDoorsPainter = (function () {
       var color = rgba(data, i + 1);
       // Everything stays inside the game area; a strip's cells also inside their window.
       var want = data[i + 5] ? data[i + 6] + "," + data[i + 7] + "," + data[i + 8] + "," + data[i + 9] : "area";
-      if (kind === KIND.LABEL) want = "area";
       if (want !== clip) {
         ctx.restore();
         ctx.save();
@@ -179,10 +159,6 @@ var FourDoorsPainter = (function () {
         case KIND.TEXT:
           this.text(texts[data[i + 5]], data[i], data[i + 1], data[i + 2], data[i + 3], data[i + 4] !== 0, color);
           i += 6;
-          break;
-        case KIND.LABEL:
-          this.label(data[i], data[i + 1], data[i + 2], data[i + 3], texts[data[i + 4]], px);
-          i += 5;
           break;
         default:
           throw new Error("draw list: unknown record kind " + kind + " at " + (i - HEADER));

@@ -16,7 +16,7 @@ import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 
-import { launchBrowser, serve } from "./harness.mjs";
+import { hooks, launchBrowser, serve } from "./harness.mjs";
 
 const REF_W = 1080, REF_H = 1920;
 const SAVE_KEY = "fourdoors/prefs.json";
@@ -177,7 +177,13 @@ async function openPage(browser, base) {
     if (m.type() === "warn" || m.type() === "warning") expectedWarnings.push(m.text());
   });
   page.on("pageerror", (e) => problems.push("page error: " + (e && e.message ? e.message : e)));
-  page.on("requestfailed", (r) => problems.push("request failed: " + r.url() + " " + (r.failure() || {}).errorText));
+  page.on("requestfailed", (r) => {
+    // The service worker's own downloads of the build ("other"), cut short when a check leaves
+    // the page before they end, are no fault: the worker tries again on the next visit.
+    const why = (r.failure() || {}).errorText;
+    if (why === "net::ERR_ABORTED" && r.resourceType() === "other") return;
+    problems.push("request failed: " + r.url() + " " + why);
+  });
   page.on("response", (r) => { if (r.status() >= 400) problems.push("HTTP " + r.status() + ": " + r.url()); });
   page.base = base;
   return page;
@@ -433,10 +439,10 @@ async function run(browser, base) {
     await startGame(page);
     await runFor(page, 1.0);
     await tap(page, "ItemScript.OnClickItem03");
-    await runFor(page, 0.2);
+    await runFor(page, 0.4);  // past the tap's brief highlight
     const pic = await shot(page, "web-selected");
-    const held = windowShot("held", paperSave, ["wait 1"], 0.2);
-    const win = windowShot("selected", paperSave, selectPaper, 0.2);
+    const held = windowShot("held", paperSave, ["wait 1"], 0.4);
+    const win = windowShot("selected", paperSave, selectPaper, 0.4);
     looksLikeWindow(pic, win, "the selected item");
     showsChange(pic, win, held, "the selection");
   });
@@ -475,7 +481,12 @@ async function run(browser, base) {
     const kept = await page.evaluate((k) => Object.keys(localStorage).filter((n) => n.startsWith(k + ".corrupt-"))
       .map((n) => [n, localStorage.getItem(n)]), SAVE_KEY);
     expect(kept.length === 1 && kept[0][1] === "{\"PaperToru01Save\": 1, oops", "kept: " + JSON.stringify(kept));
-    expect(expectedWarnings.some((w) => w.includes("prefs: cannot read")), "no warning about the damaged save");
+    expect(expectedWarnings.some((w) => w.includes("prefs: cannot read")), "no warning about the damaged save: " + JSON.stringify(expectedWarnings));
+    const told = await page.evaluate(() => [window.fourDoors.notices, document.getElementById("notice").hidden,
+      document.getElementById("notice-text").textContent]);
+    expect(told[0].includes("damaged") && !told[1] && /damaged/.test(told[2]), "the player is not told: " + JSON.stringify(told));
+    await page.tap("#notice-close");
+    expect(await page.$eval("#notice", (n) => n.hidden), "the notice does not close");
     const pic = await shot(page, "web-after-damaged");
     looksLikeWindow(pic, windowShot("hall", "", hall, 0.2), "the hall after a damaged save");
   });
@@ -521,6 +532,20 @@ async function run(browser, base) {
     expect(opened.length === reachable.length, `tapped ${reachable}, opened ${JSON.stringify(opened)}`);
     for (const [url, target, features] of opened)
       expect(/^https?:\/\//.test(url) && target === "_blank" && /noopener/.test(features), "opened " + [url, target, features]);
+    // A burst of touches on a link between two frames is one tap a finger could make: one tab.
+    const at = await page.evaluate((n) => window.fourDoors.tapTarget(n), reachable[0]);
+    const frames = await page.evaluate((p) => {
+      const canvas = document.getElementById("game");
+      for (let i = 0; i < 300; i++) {
+        const touch = { pointerId: 100 + i, pointerType: "touch", clientX: p.x, clientY: p.y, bubbles: true };
+        canvas.dispatchEvent(new PointerEvent("pointerdown", touch));
+        canvas.dispatchEvent(new PointerEvent("pointerup", touch));
+      }
+      return window.fourDoors.frames;
+    }, at);
+    await page.waitForFunction((f) => window.fourDoors.frames >= f + 2, { polling: 10 }, frames);
+    const burst = (await page.evaluate(() => window.__opened)).length - opened.length;
+    expect(burst === 1, `300 touches on ${reachable[0]} in one frame opened ${burst} tabs`);
   });
 
   await check("without WebAssembly the page says so instead of staying blank", async () => {
@@ -585,6 +610,163 @@ async function run(browser, base) {
       expect(Math.abs(area.h - 820 * 2) <= 1, `the tablet's game area is ${area.w} x ${area.h}`);
     } finally {
       await fresh.close();
+    }
+  });
+
+  await check("the browser finds the app's manifest and icons; files come compressed", async () => {
+    const fresh = await openPage(browser, base);
+    try {
+      const encodings = {};
+      fresh.on("response", (r) => { encodings[new URL(r.url()).pathname] = r.headers()["content-encoding"] || ""; });
+      await startGame(fresh);
+      const cdp = await fresh.createCDPSession();
+      const manifest = await cdp.send("Page.getAppManifest");
+      expect(manifest.url.endsWith("/manifest.webmanifest"), "no manifest: " + manifest.url);
+      expect(manifest.errors.length === 0, "manifest errors: " + JSON.stringify(manifest.errors));
+      const m = JSON.parse(manifest.data);
+      expect(m.display === "standalone" && m.orientation === "portrait", `display ${m.display}, orientation ${m.orientation}`);
+      for (const icon of m.icons) {
+        const got = await fresh.evaluate(async (src) => {
+          const image = new Image();
+          image.src = src;
+          await image.decode();
+          return `${image.naturalWidth}x${image.naturalHeight}`;
+        }, icon.src);
+        expect(got === icon.sizes, `${icon.src} is ${got}, the manifest says ${icon.sizes}`);
+      }
+      for (const file of ["/", "/app.js", "/fourdoors.js", "/fourdoors.wasm", "/fourdoors.data"])
+        expect(encodings[file] === "gzip", `${file} came with encoding "${encodings[file]}"`);
+      await cdp.detach();
+    } finally {
+      await fresh.close();
+    }
+  });
+
+  await check("after the first visit the game starts and plays offline", async () => {
+    const context = await browser.createBrowserContext();
+    const fresh = await openPage(context, base);
+    try {
+      await startGame(fresh);
+      // The service worker has taken this page over and kept every file of the build.
+      await fresh.waitForFunction(async () => {
+        if (!navigator.serviceWorker.controller) return false;
+        const names = await caches.keys();
+        const mine = names.filter((n) => n === "fourdoors-" + window.FourDoorsBuild.version);
+        if (mine.length !== 1) return false;
+        const kept = await (await caches.open(mine[0])).keys();
+        return kept.length === Object.keys(window.FourDoorsBuild.sizes).length + 1;
+      }, { polling: 100 });
+      await fresh.setOfflineMode(true);
+      await fresh.reload({ waitUntil: "load" });
+      await fresh.waitForFunction(() => window.fourDoors && (window.fourDoors.frames > 0 || window.fourDoors.error ||
+        window.fourDoors.loadError));
+      const state = await fresh.evaluate(() => [window.fourDoors.error, window.fourDoors.loadError]);
+      expect(!state[0] && !state[1], "offline, the page says: " + state.join(", "));
+      await runFor(fresh, 1.0);
+      await tap(fresh, "KaitenScript.RightButton");
+      await runFor(fresh, 1.0);
+      expect(await fresh.evaluate(() => window.fourDoors.tapTarget("KaitenScript.DoorsOpenButtonClick B")),
+        "offline, the turn did not reach the blue door");
+    } finally {
+      await fresh.setOfflineMode(false).catch(() => {});
+      await context.close();
+    }
+  });
+
+  await check("a failed or stalled download says so in plain words, and a retry starts the game", async () => {
+    // A browser context of its own: no service worker serves the files from a cache.
+    const context = await browser.createBrowserContext();
+    const fresh = await openPage(context, base);
+    const held = [];
+    try {
+      await fresh.evaluateOnNewDocument(() => { window.FourDoorsStallMs = 1500; });
+      for (const [what, file, answer, want] of [
+        ["a failed download", "/fourdoors.wasm", (res) => { res.writeHead(503); res.end(); }, /could not be downloaded/],
+        ["a stalled download", "/fourdoors.data", (res) => {
+          res.writeHead(200, { "content-type": "application/octet-stream" });
+          res.write(Buffer.alloc(1000));
+          held.push(res);  // and never another byte
+        }, /stalled/],
+      ]) {
+        hooks.before = (req, res, url) => {
+          if (url.pathname !== file) return false;
+          answer(res);
+          return true;
+        };
+        await fresh.goto(base + "/?scene=MainScene", { waitUntil: "load" });
+        await fresh.waitForFunction(() => window.fourDoors.loadError).catch(() => { throw new Error(what + ": no load error"); });
+        const [text, button] = await fresh.$eval("#message", (m) => [
+          m.querySelector("#message-text").textContent, !m.querySelector("#retry").hidden]);
+        expect(want.test(text) && button, `${what}: the page says ${JSON.stringify(text)}, retry button ${button}`);
+        expect(!/wasm|async|sync|fetch/i.test(text), `${what}: the words are for developers: ${text}`);
+        hooks.before = null;
+        await fresh.tap("#retry");
+        await fresh.waitForFunction(() => window.fourDoors.frames > 0 || window.fourDoors.error).catch(async () => { throw new Error(what + ": after the retry: " + await fresh.$eval("#message", (m) => m.textContent)); });
+        expect(!(await fresh.evaluate(() => window.fourDoors.error)), `${what}: the retry did not start the game`);
+      }
+    } finally {
+      hooks.before = null;
+      held.forEach((res) => res.destroy());
+      await context.close();
+    }
+    // What the failed downloads logged belongs to this check.
+    const expected = /HTTP 503|status of 503|request failed: \S*fourdoors\.(wasm|data)\b/;
+    for (let i = problems.length - 1; i >= 0; --i) if (expected.test(problems[i])) problems.splice(i, 1);
+  });
+
+  await check("storage that refuses to save tells the player on screen; the game plays on", async () => {
+    for (const [what, refuse] of [
+      ["storage turned off", () => {
+        Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });
+      }],
+      ["full storage", () => {
+        Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
+      }],
+    ]) {
+      const context = await browser.createBrowserContext();
+      const fresh = await openPage(context, base);
+      try {
+        await fresh.evaluateOnNewDocument(refuse);
+        await startGame(fresh);
+        await runFor(fresh, 0.5);
+        const told = await fresh.evaluate(() => [window.fourDoors.notices, document.getElementById("notice").hidden,
+          document.getElementById("notice-text").textContent]);
+        expect(told[0].includes("unsaved") && !told[1] && /cannot be saved/.test(told[2]),
+          `${what}: the player is not told: ${JSON.stringify(told)}`);
+        await tap(fresh, "KaitenScript.RightButton");  // still playable
+      } finally {
+        await context.close();
+      }
+    }
+    expectedWarnings = [];
+  });
+
+  await check("the sound switch silences the game and is remembered apart from the save", async () => {
+    const context = await browser.createBrowserContext();
+    const fresh = await openPage(context, base);
+    try {
+      await startGame(fresh);
+      await runFor(fresh, 1.0);
+      const pressed = () => fresh.$eval("#sound", (b) => b.getAttribute("aria-pressed"));
+      const box = await fresh.$eval("#sound", (b) => { const r = b.getBoundingClientRect(); return [r.width, r.height]; });
+      expect(box[0] >= 44 && box[1] >= 44 && await pressed() === "true", `the switch is ${box}, pressed ${await pressed()}`);
+      await fresh.tap("#sound");
+      expect(await pressed() === "false", "the switch did not turn the sound off");
+      await fresh.reload({ waitUntil: "load" });
+      await fresh.waitForFunction(() => window.fourDoors && window.fourDoors.frames > 0);
+      await runFor(fresh, 1.0);
+      expect(await pressed() === "false", "the switch forgot it was off");
+      const stored = await fresh.evaluate(() => [localStorage.getItem("fourdoors/sound"), localStorage.getItem("fourdoors/prefs.json")]);
+      expect(stored[0] === "off" && stored[1] === null, "stored: " + JSON.stringify(stored));
+      await tap(fresh, "KaitenScript.RightButton");
+      await runFor(fresh, 0.5);
+      expect(await fresh.evaluate(() => window.fourDoors.soundsStarted) === 0, "a sound played with the sound off");
+      await fresh.tap("#sound");
+      await tap(fresh, "KaitenScript.LeftButton");
+      await fresh.waitForFunction(() => window.fourDoors.soundsStarted > 0, { timeout: 3000 })
+        .catch(() => { throw new Error("no sound once the switch is on again"); });
+    } finally {
+      await context.close();
     }
   });
 

@@ -12,7 +12,12 @@ import puppeteer from "puppeteer-core";
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm", ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json", ".png": "image/png",
 };
+
+// What the server does with each request, for tests that want a file to fail or stall:
+// hooks.before(req, res) may answer a request itself (returning true).
+export const hooks = { before: null };
 
 export function serve(root) {
   const server = http.createServer((req, res) => {
@@ -23,6 +28,7 @@ export function serve(root) {
       res.end("<!doctype html><title>blank</title><link rel=\"icon\" href=\"data:,\">");
       return;
     }
+    if (hooks.before && hooks.before(req, res, url)) return;
     const name = url.pathname === "/" ? "index.html" : decodeURIComponent(url.pathname.slice(1));
     const file = path.join(root, name);
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -30,11 +36,14 @@ export function serve(root) {
       res.end("not found");
       return;
     }
+    // The packed site's compressed copy, when there is one and the browser takes gzip.
+    const packed = /\bgzip\b/.test(req.headers["accept-encoding"] || "") && fs.existsSync(file + ".gz");
     res.writeHead(200, {
       "content-type": TYPES[path.extname(file)] || "application/octet-stream",
       "cache-control": "no-store",
+      ...(packed ? { "content-encoding": "gzip", vary: "Accept-Encoding" } : {}),
     });
-    fs.createReadStream(file).pipe(res);
+    fs.createReadStream(packed ? file + ".gz" : file).pipe(res);
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
