@@ -128,10 +128,10 @@ class Writer {
 class Reader {
   public:
     static constexpr bool kReading = true;
-    Reader(std::string_view in, fs::path folder) : in_(in), folder_(std::move(folder)) {}
-    // Reading bytes held by `owner`: the drawings stay encoded where they lie in it.
-    Reader(std::shared_ptr<const std::string> owner, fs::path folder)
-        : in_(*owner), folder_(std::move(folder)), shapeBytes_(std::move(owner)), owned_(true) {}
+    // Drawings stay encoded where they lie in the input, which `owner` keeps (a reader
+    // without one reads no drawing).
+    Reader(std::string_view in, fs::path folder, std::shared_ptr<const void> owner = {})
+        : in_(in), folder_(std::move(folder)), owner_(std::move(owner)) {}
     template <class T>
     void Raw(T& v) {
         static_assert(std::is_trivially_copyable_v<T>);
@@ -166,23 +166,12 @@ class Reader {
         }
         file = lastFile_;
     }
-    // A drawing's block, kept encoded in one buffer shared by the scene's drawings: the input
-    // itself when the reader shares it, or else a copy of the blocks.
+    // A drawing's block, kept encoded where it lies.
     ShapeList EncodedShapes(ShapeList::Decoder decode) {
         std::string_view block;
         View(block);
-        if (owned_)
-            return ShapeList::Encoded(shapeBytes_,
-                                      static_cast<std::size_t>(block.data() - in_.data()),
-                                      block.size(), decode);
-        if (!copy_) {
-            copy_ = std::make_shared<std::string>();
-            copy_->reserve(in_.size() - at_);  // untouched pages cost nothing
-            shapeBytes_ = copy_;
-        }
-        const std::size_t offset = copy_->size();
-        copy_->append(block);
-        return ShapeList::Encoded(shapeBytes_, offset, block.size(), decode);
+        if (!owner_) throw Damaged{};
+        return ShapeList::Encoded(owner_, block, decode);
     }
     void Enter() {
         if (++depth_ > kMaxDepth + 2) throw Damaged{};
@@ -201,9 +190,7 @@ class Reader {
     std::size_t at_ = 0;
     fs::path folder_;
     std::string lastName_, lastFile_;
-    std::shared_ptr<const std::string> shapeBytes_;
-    bool owned_ = false;                 // whether shapeBytes_ is the input
-    std::shared_ptr<std::string> copy_;  // or else the blocks copied
+    std::shared_ptr<const void> owner_;
     int depth_ = 0;
 };
 
@@ -557,29 +544,34 @@ CompactScenes::CompactScenes(CompactScenes&& other) noexcept
       registry_(other.registry_),
       warn_(std::move(other.warn_)) {}
 
-std::shared_ptr<const std::string> CompactScenes::Bytes(std::uint64_t offset,
-                                                        std::uint64_t size) const {
-    if (offset > size_ || size > size_ - offset) return nullptr;
-    if (!file_) return std::make_shared<const std::string>(memory_.substr(offset, size));
+std::optional<CompactScenes::Piece> CompactScenes::Bytes(std::uint64_t offset,
+                                                         std::uint64_t size) const {
+    if (offset > size_ || size > size_ - offset) return std::nullopt;
+    // Memory of its own, not zeroed first: every byte is written before it is read.
+    Piece piece{std::shared_ptr<char[]>(new char[size]), static_cast<std::size_t>(size)};
+    char* data = const_cast<char*>(piece.data.get());
+    if (!file_) {
+        std::memcpy(data, memory_.data() + offset, piece.size);
+        return piece;
+    }
     // Read, not mapped: a mapped file cut meanwhile faults on access, a read one only comes
     // short (and a rewritten one fails its hash).
-    auto copy = std::make_shared<std::string>(static_cast<std::size_t>(size), '\0');
-    if (!file_->ReadAt(offset, copy->data(), copy->size())) return nullptr;
-    return copy;
+    if (!file_->ReadAt(offset, data, piece.size)) return std::nullopt;
+    return piece;
 }
 
 // The directory, checked against its hash and the registry; on any fault the form holds nothing.
 void CompactScenes::ReadDirectory(const ComponentRegistry& registry) {
     const auto head = Bytes(0, kHead);
-    if (!head || std::memcmp(head->data(), kMagic, sizeof kMagic) != 0) return;
+    if (!head || std::memcmp(head->data.get(), kMagic, sizeof kMagic) != 0) return;
     std::uint64_t stored = 0;
     std::uint32_t length = 0;
-    std::memcpy(&stored, head->data() + sizeof kMagic, sizeof stored);
-    std::memcpy(&length, head->data() + sizeof kMagic + sizeof stored, sizeof length);
+    std::memcpy(&stored, head->data.get() + sizeof kMagic, sizeof stored);
+    std::memcpy(&length, head->data.get() + sizeof kMagic + sizeof stored, sizeof length);
     const auto directory = Bytes(kHead, length);
-    if (!directory || stored != Hash(*directory)) return;
+    if (!directory || stored != Hash(directory->View())) return;
     try {
-        Reader in(*directory, {});
+        Reader in(directory->View(), {});
         std::uint64_t reg = 0;
         in.Raw(reg);
         if (reg != RegistryHash(registry)) return;
@@ -634,8 +626,8 @@ std::optional<SceneDef> CompactScenes::Decode(const std::string& scene,
                   " is read from its JSON");
         return std::nullopt;
     }
-    if (Hash(*encoding) != entry->hash) return std::nullopt;
-    auto def = DecodeWhole<SceneDef>(Reader(encoding, folder));
+    if (Hash(encoding->View()) != entry->hash) return std::nullopt;
+    auto def = DecodeWhole<SceneDef>(Reader(encoding->View(), folder, encoding->data));
     if (!def || def->name != scene) return std::nullopt;
     if (const auto problem = SceneProblem(*def, *registry_)) {
         if (warn_)
@@ -648,7 +640,9 @@ std::optional<SceneDef> CompactScenes::Decode(const std::string& scene,
 
 std::optional<SceneDef> DecodeScene(std::string_view encoding, const fs::path& folder,
                                     const ComponentRegistry& registry) {
-    auto def = DecodeWhole<SceneDef>(Reader(encoding, folder));
+    // The scene's drawings keep to a copy of the bytes, which the caller may not keep.
+    const auto copy = std::make_shared<const std::string>(encoding);
+    auto def = DecodeWhole<SceneDef>(Reader(*copy, folder, copy));
     if (!def || SceneProblem(*def, registry)) return std::nullopt;
     return def;
 }

@@ -79,8 +79,14 @@ class CompactScenes {
     CompactScenes() = default;
     void ReadDirectory(const ComponentRegistry& registry);
     const Entry* Find(const std::string& scene) const;
+    // Bytes of the form, read into memory of their own.
+    struct Piece {
+        std::shared_ptr<const char[]> data;
+        std::size_t size = 0;
+        std::string_view View() const { return {data.get(), size}; }
+    };
     // A copy of bytes within the form; nothing when the form has fewer bytes than that now.
-    std::shared_ptr<const std::string> Bytes(std::uint64_t offset, std::uint64_t size) const;
+    std::optional<Piece> Bytes(std::uint64_t offset, std::uint64_t size) const;
 
     std::optional<RegularFile> file_;  // the open file, or nothing for bytes in memory
     std::string memory_;               // the bytes in memory

@@ -142,8 +142,9 @@ class ShapeList {
 
     ShapeList() = default;
     ShapeList(std::vector<Shape> shapes) : shapes_(std::move(shapes)) {}  // implicit: a drawing
-    static ShapeList Encoded(std::shared_ptr<const std::string> bytes, std::size_t offset,
-                             std::size_t size, Decoder decode);
+    // `bytes` lie in memory that `owner` keeps.
+    static ShapeList Encoded(std::shared_ptr<const void> owner, std::string_view bytes,
+                             Decoder decode);
 
     const std::vector<Shape>& Get() const;
     operator const std::vector<Shape>&() const { return Get(); }
@@ -157,8 +158,8 @@ class ShapeList {
   private:
     mutable std::vector<Shape> shapes_;
     // While encoded: where the encoding lies, and how to read it.
-    mutable std::shared_ptr<const std::string> bytes_;
-    std::size_t offset_ = 0, size_ = 0;
+    mutable std::shared_ptr<const void> owner_;
+    std::string_view encoded_;
     Decoder decode_ = nullptr;
 };
 

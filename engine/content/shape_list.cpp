@@ -2,20 +2,19 @@
 
 namespace fd::engine {
 
-ShapeList ShapeList::Encoded(std::shared_ptr<const std::string> bytes, std::size_t offset,
-                             std::size_t size, Decoder decode) {
+ShapeList ShapeList::Encoded(std::shared_ptr<const void> owner, std::string_view bytes,
+                             Decoder decode) {
     ShapeList list;
-    list.bytes_ = std::move(bytes);
-    list.offset_ = offset;
-    list.size_ = size;
+    list.owner_ = std::move(owner);
+    list.encoded_ = bytes;
     list.decode_ = decode;
     return list;
 }
 
 const std::vector<Shape>& ShapeList::Get() const {
-    if (bytes_) {
-        shapes_ = decode_(std::string_view(*bytes_).substr(offset_, size_));
-        bytes_.reset();
+    if (owner_) {
+        shapes_ = decode_(encoded_);
+        owner_.reset();
     }
     return shapes_;
 }

@@ -87,8 +87,8 @@ void Engine::DeliverInput() {
     backQueued_ = false;
     const std::optional<Tap> tap = std::exchange(tap_, std::nullopt);
     if (!tap) return;
-    Object* hit = HitTest(tap->x, tap->y);
-    if (!hit || !hit->Def().tap) return;  // nothing tappable there: the tap is ignored
+    Object* hit = TapTarget(tap->x, tap->y);
+    if (!hit) return;  // nothing tappable there: the tap is ignored
     pressed_ = hit;
     pressedAt_ = time_;
     RunTap(*hit);
@@ -212,6 +212,30 @@ Object* Engine::HitTest(float x, float y) const {
         if (x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h) return *it;
     }
     return nullptr;
+}
+
+Object* Engine::TapTarget(float x, float y) const {
+    Object* nearest = nullptr;
+    float nearestDistance = 0;
+    const auto& order = scene_->InPaintOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Object& obj = **it;
+        if (!Catches(obj)) continue;
+        const Frame2D f = WorldFrame(obj);
+        if (x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h)
+            return obj.Def().tap ? &obj : nearest;
+        if (!obj.Def().tap || (f.w >= kFingerSize && f.h >= kFingerSize)) continue;
+        const float dx = x - (f.x + f.w / 2), dy = y - (f.y + f.h / 2);
+        const float reach = kFingerSize / 2;
+        if (std::abs(dx) >= std::max(reach, f.w / 2) || std::abs(dy) >= std::max(reach, f.h / 2))
+            continue;
+        const float distance = dx * dx + dy * dy;
+        if ((!nearest || distance < nearestDistance) && Reachable(obj)) {
+            nearest = &obj;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 std::optional<Engine::Press> Engine::LastPress() const {

@@ -88,6 +88,14 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
 
     // Hit testing: the top-most shown object under the point that catches taps.
     Object* HitTest(float x, float y) const;
+    // The side of the square that a finger can aim at: 44 CSS pixels of a 360 pixel wide
+    // phone. A smaller tap area reaches that far around its centre.
+    static constexpr float kFingerSize = 132;
+    // The tap area that a tap at the point reaches: the one hit, or, when the point lies on
+    // something that is no tap area (a view, a panel) or on nothing, the nearest smaller tap
+    // area above it whose finger-sized square around its centre holds the point and that a
+    // player could tap now. Nothing when neither is there.
+    Object* TapTarget(float x, float y) const;
     // Whether a tap on the object's frame stops there: shown, catching taps, not faded out.
     bool Catches(const Object& obj) const;
     // The tap area that a tap reached last and how long ago, for its pressed highlight. A scene

@@ -92,6 +92,31 @@ TEST_F(EngineTest, TapsGoToTheTopMostShownCatcher) {
     EXPECT_EQ(Calls(), std::vector<std::string>{"Hit 2"});
 }
 
+// UnderFaded is a 100 x 100 tap area on the view's backdrop: it reaches a finger's square
+// (132 x 132) around its centre (500, 1100), where nothing else is tapped.
+TEST_F(EngineTest, ASmallTapAreaReachesAFingersSquareAroundItsCentre) {
+    struct Case {
+        const char* what;
+        float x, y;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"beside its frame, on the backdrop", 440, 1040, {"Say x"}},
+        {"below its frame", 500, 1160, {"Say x"}},
+        {"past the finger's square", 430, 1100, {}},
+        {"a large area reaches no further than its frame", 95, 200, {}},
+    };
+    for (const auto& c : cases) {
+        ProbeScript::calls.clear();
+        TapAt(c.x, c.y);
+        EXPECT_EQ(Calls(), c.calls) << c.what;
+    }
+    Obj("Area/LayerCover").SetActive(true);  // a cover above it takes every tap
+    ProbeScript::calls.clear();
+    TapAt(440, 1040);
+    EXPECT_TRUE(Calls().empty());
+}
+
 TEST_F(EngineTest, ACoverOnAHigherLayerLiesAboveLaterAreasInTappingAndDrawing) {
     Obj("Area/LayerCover").SetActive(true);
     TapAt(900, 1700);  // Top/Later, an area after the cover's in the tree

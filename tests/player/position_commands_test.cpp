@@ -65,7 +65,9 @@ TEST(PositionCommands, ClickTapsTheTopMostShownCatcherAtThePoint) {
         {"300 700", "ok", true},       // Inner, where its frame says
         {"300 150", "ok", true},       // just right of Button: the panel takes it
         {"299.5 199.5", "ok", false},  // Button's last point
-        {"350 700", "ok", false},      // just right of Inner: the panel
+        {"350 700", "ok", true},       // just right of Inner: a finger's reach of it
+        {"150 150", "ok", false},      // Button again
+        {"370 700", "ok", false},      // past Inner's finger-sized square: the panel
         {"250 650", "ok", true},       // Inner's first point
         {"540 1700", "error: nothing to tap at 540 1700", true},
         {"1080 100", "error: nothing to tap at 1080 100", true},  // off the screen

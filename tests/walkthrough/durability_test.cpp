@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -107,8 +108,13 @@ TEST(WalkthroughDurability, AKillAtAnyMomentLeavesASaveTheGameReallyPassedThroug
     // And the game goes on from each of them to its ending.
     const auto saves = fd::test::Distinct(killedSaves);
     const auto errors = fd::test::FinishSaves(saves, dir.path());
-    for (std::size_t i = 0; i < saves.size(); ++i)
+    std::size_t finished = 0;
+    for (std::size_t i = 0; i < saves.size(); ++i) {
         EXPECT_EQ(errors[i], "") << "a killed game's save is a dead end:\n" << saves[i];
+        finished += errors[i].empty();
+    }
+    std::cout << kills << " kills, " << saves.size() << " distinct saves, " << finished
+              << " finished, " << saves.size() - finished << " dead ends\n";
 }
 
 }  // namespace

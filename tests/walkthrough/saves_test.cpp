@@ -22,11 +22,18 @@ namespace {
 using fd::test::FinishPlay;
 using fd::test::FinishScript;
 
-// Finishes every distinct copy; a failure names the copy, what it holds and the step that
-// could not be played from it.
+// Under the sanitizers a game process is several times slower: the checked build finishes every
+// fourth distinct save (its point there is the game's memory over many states); the normal build
+// finishes them all.
+constexpr std::size_t kFinishEvery = fd::testing::kAddressSanitizer ? 4 : 1;
+
+// Finishes the distinct copies; a failure names the copy, what it holds and the step that could
+// not be played from it.
 void ExpectEveryCopyFinished(const std::vector<std::string>& copies,
                              const std::filesystem::path& dir, const std::string& what) {
-    const auto saves = fd::test::Distinct(copies);
+    const auto distinct = fd::test::Distinct(copies);
+    std::vector<std::string> saves;
+    for (std::size_t i = 0; i < distinct.size(); i += kFinishEvery) saves.push_back(distinct[i]);
     const auto errors = fd::test::FinishSaves(saves, dir);
     std::size_t finished = 0;
     for (std::size_t i = 0; i < saves.size(); ++i) {
@@ -34,9 +41,9 @@ void ExpectEveryCopyFinished(const std::vector<std::string>& copies,
                                  << saves[i];
         finished += errors[i].empty();
     }
-    std::cout << what << ": " << copies.size() << " flushes, " << saves.size()
-              << " distinct saves, " << finished << " finished, " << saves.size() - finished
-              << " dead ends\n";
+    std::cout << what << ": " << copies.size() << " flushes, " << distinct.size()
+              << " distinct saves, " << saves.size() << " played, " << finished << " finished, "
+              << saves.size() - finished << " dead ends\n";
 }
 
 TEST(FinishScript, HasABlockForEveryStepOfTheHintOrder) {
@@ -45,6 +52,40 @@ TEST(FinishScript, HasABlockForEveryStepOfTheHintOrder) {
     ASSERT_EQ(script.steps.size(), static_cast<std::size_t>(fd::game::kHintSteps));
     for (const auto& [number, step] : script.steps) EXPECT_FALSE(step.lines.empty()) << number;
     EXPECT_FALSE(script.exits.empty());
+}
+
+TEST(FinishScript, ConditionsReadTheDriversState) {
+    const auto state = nlohmann::json::parse(R"({
+        "ItemScript": {"KeyToru": 2, "FrisbeeToru": 4, "KeySasita": 0},
+        "BlueScript": {"SoutiTopNunber": [0, 3, 4, 1], "FrisbeeNunber": 2},
+        "KaitenScript": {"KaitenString": "RG"}})");
+    const struct {
+        const char* text;
+        bool holds;
+    } cases[] = {
+        {"KeyToru = 2", true},
+        {"KeyToru != 2", false},
+        {"SoutiTopNunber[1] = 3", true},
+        {"SoutiTopNunber[3] = 0", false},
+        {"SoutiTopNunber[9] = 0", false},  // no such element: never holds
+        {"NoSuchField = 0", false},
+        {"KaitenString = 0", false},  // not a number
+        {"KeyToru = 1 or FrisbeeToru = 4", true},
+        {"KeyToru = 1 or FrisbeeToru = 1", false},
+        {"KeyToru = 2 and KeySasita = 0 and FrisbeeNunber = 2", true},
+        {"KeyToru = 2 and KeySasita = 1", false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto condition = fd::test::Condition::Parse(c.text, error);
+        ASSERT_TRUE(condition) << c.text << ": " << error;
+        EXPECT_EQ(condition->Holds(state), c.holds) << c.text;
+    }
+    for (const char* bad : {"KeyToru", "KeyToru == 2", "KeyToru = 2 and", "= 2", "KeyToru < 2"}) {
+        std::string error;
+        EXPECT_FALSE(fd::test::Condition::Parse(bad, error)) << bad;
+        EXPECT_NE(error, "") << bad;
+    }
 }
 
 TEST(FinishSaves, ANewGameIsFinishedByTheStepPlays) {
