@@ -12,9 +12,10 @@ fi
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
 fi
-cmake --build build --parallel 4 --target fd_web_icon >&2
-if [ ! -f build-web/CMakeCache.txt ]; then
-  cmake --preset web >&2
+cmake --build build --parallel 4 --target fd_web_icon fd_compact_content >&2
+compact="$(pwd)/build/fourdoors-scenes.bin"
+if [ ! -f build-web/CMakeCache.txt ] || ! grep -q "^FD_WEB_COMPACT:FILEPATH=$compact\$" build-web/CMakeCache.txt; then
+  cmake --preset web -DFD_WEB_COMPACT="$compact" >&2
 fi
 cmake --build build-web --parallel 4 >&2
 build/fd_web_icon content build-web/site >&2
