@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the content loader (one area file; a whole scene), the compact form's decoder (one
 # scene's encoding; the whole form with its hashes put right), the save-file reader, the
-# driver's command reader, several taps in one frame over the real content, and the command
-# line with clang's libFuzzer, in the checked build (build-check/).
+# driver's command reader, several taps in one frame over the real content, the command line,
+# and a session played on any save with clang's libFuzzer, in the checked build (build-check/).
 #
 #   tools/fuzz.sh            every target for 3 s: what ./test runs
 #   tools/fuzz.sh 1800 4     every target for 1800 s in 4 processes: the long run
@@ -24,7 +24,7 @@ seconds=${1:-3}
 jobs=${2:-1}
 [ -x "$build/fuzz/fuzz_save" ] || exit 0  # no clang: checked-build.sh said so
 build=$(realpath "$build")
-targets=${FD_FUZZ_TARGETS:-area scene save driver taps options compact_scene compact_form}
+targets=${FD_FUZZ_TARGETS:-area scene save driver taps options compact_scene compact_form save_session}
 
 # ./test's short runs start each time from the seeds alone (FD_FUZZ_FRESH=1, in corpus-fresh/),
 # so that a corpus grown by long runs does not make them long too.
@@ -41,7 +41,7 @@ seed() {
   local target=$1 corpus=$corpora/$1
   mkdir -p "$corpus" "$build/crashes"
   case $target in
-    save | driver | taps | options) cp fuzz/seeds/$target/* "$corpus/" ;;
+    save | driver | taps | options | save_session) cp fuzz/seeds/$target/* "$corpus/" ;;
     compact_scene | compact_form)
       local n=0 dir
       for dir in content $(dirname $(dirname tests/data/*/*/scene.json tests/data/*/*/*/scene.json) | sort -u); do
@@ -90,6 +90,7 @@ for target in $targets; do
     area | scene) dict=(-dict=fuzz/json.dict) ;;
     driver) dict=(-dict=fuzz/driver.dict) ;;
     options) dict=(-dict=fuzz/options.dict) ;;
+    save_session) dict=(-dict=fuzz/save_session.dict) ;;
   esac
   regressions=(fuzz/regressions/$target/*)
   if [ -e "${regressions[0]}" ]; then

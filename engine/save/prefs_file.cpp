@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/save/prefs_format.h"
+#include "engine/save/small_file.h"
 
 namespace fd::engine {
 
@@ -25,34 +27,6 @@ constexpr const char* kCorruptPrefix = "prefs.json.corrupt-";
 
 std::string ErrnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
-}
-
-enum class ReadResult { kOk, kMissing, kFailed };
-
-ReadResult ReadWholeFile(const fs::path& path, std::string& out, int& err) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        err = errno;
-        return (err == ENOENT || err == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
-    }
-    out.clear();
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            err = errno;
-            ::close(fd);
-            return ReadResult::kFailed;
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::kOk;
 }
 
 bool WriteAll(int fd, const std::string& text, int& err) {
@@ -180,25 +154,23 @@ fs::path PrefsFile::DefaultFolder() {
 }
 
 PrefsFile::Entries PrefsFile::ReadFromDisk(const fs::path& folder) {
-    std::string text;
-    int err = 0;
-    if (ReadWholeFile(folder / kFileName, text, err) != ReadResult::kOk) return {};
+    const SmallFile file = ReadSmallFile(folder / kFileName);
+    if (file.outcome != SmallFile::Outcome::kRead) return {};
     std::string problem;
-    return ParsePrefs(text, problem);
+    return ParsePrefs(file.text, problem);
 }
 
 void PrefsFile::Load() {
-    std::string text;
-    int err = 0;
+    const SmallFile file = ReadSmallFile(FilePath());
     std::string problem;
-    switch (ReadWholeFile(FilePath(), text, err)) {
-        case ReadResult::kMissing:
+    switch (file.outcome) {
+        case SmallFile::Outcome::kMissing:
             return;
-        case ReadResult::kFailed:
-            problem = ErrnoText(err);
+        case SmallFile::Outcome::kUnreadable:
+            problem = file.problem;
             break;
-        case ReadResult::kOk:
-            values_ = ParsePrefs(text, problem);
+        case SmallFile::Outcome::kRead:
+            values_ = ParsePrefs(file.text, problem);
             break;
     }
     if (problem.empty()) return;
@@ -206,7 +178,11 @@ void PrefsFile::Load() {
     corruptPending_ = true;
     std::string keptAs;
     const bool kept = KeepCorruptAside(keptAs);
-    WarnUnreadable(FilePath().string(), problem, kept, keptAs);
+    WarnUnreadable(FilePath().string(), problem, kept ? KeptAs(keptAs) : NotKept(keptAs));
+    // What could be read goes back on disk at once, before anything can end the run: the
+    // next start must not depend on a milestone that may never come. A file that could not
+    // be kept aside still lies where it was and reads the same next time.
+    if (kept) Flush();
 }
 
 // On success `result` holds the name the file was kept under, otherwise the reason.
@@ -235,11 +211,39 @@ bool PrefsFile::KeepCorruptAside(std::string& result) {
     return false;
 }
 
+// The copies of unreadable saves kept aside, after a full clear. A folder that lay at
+// prefs.json and was moved aside is left alone: it is no save of ours.
+void PrefsFile::RemoveKeptCopies() {
+    dropKeptCopies_ = false;
+    const std::string prefix = kCorruptPrefix;
+    std::vector<std::string> failures;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code kindError;
+        if (fs::is_directory(it->symlink_status(kindError))) {
+            failures.push_back(name + " (a folder)");
+        } else if (::unlink(it->path().c_str()) != 0 && errno != ENOENT) {
+            failures.push_back(name + " (" + ErrnoText(errno) + ")");
+        }
+    }
+    if (ec) failures.push_back(folder_.string() + " (" + ec.message() + ")");
+    int err = 0;
+    SyncFolder(folder_, err);
+    if (failures.empty()) return;
+    std::string names;
+    for (const auto& f : failures) names += (names.empty() ? "" : ", ") + f;
+    SafeWarn("prefs: the clear could not remove every copy of an unreadable save: " +
+             OneLine(names));
+}
+
 void PrefsFile::Flush() {
     std::string error;
     Written written = Written::kNo;
     try {
         written = WriteAtomically(error);
+        if (written != Written::kNo && dropKeptCopies_) RemoveKeptCopies();
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {
@@ -260,8 +264,10 @@ void PrefsFile::Flush() {
     }
 }
 
+// After a full clear the empty store replaces whatever lies at prefs.json: nothing of the old
+// progress is to be kept.
 PrefsFile::Written PrefsFile::WriteAtomically(std::string& error) {
-    if (corruptPending_) {
+    if (corruptPending_ && !dropKeptCopies_) {
         std::string why;
         if (!KeepCorruptAside(why)) {
             error = "the unreadable file cannot be kept aside: " + why;
@@ -308,6 +314,7 @@ PrefsFile::Written PrefsFile::WriteAtomically(std::string& error) {
         ::unlink(temp.c_str());
         return Written::kNo;
     }
+    corruptPending_ = false;
     if (!SyncFolder(folder_, err)) {
         error = "cannot sync " + folder_.string() + ": " + ErrnoText(err);
         return Written::kNotSynced;

@@ -20,9 +20,10 @@ class PrefsFile : public PrefsStore {
     static constexpr const char* kFileName = "prefs.json";
 
     // Creates `folder` when missing and reads prefs.json from it. A missing file is an empty
-    // store. A file that cannot be read is renamed to prefs.json.corrupt-<UTC time> (never
-    // overwritten), `warn` gets one line about it, and the store starts from the entries that
-    // could be read. `warn` also hears about failed writes.
+    // store. A file that cannot be read (not a regular file, too large, not a JSON object of
+    // 32-bit integers, a key written twice) is renamed to prefs.json.corrupt-<UTC time> (never
+    // overwritten), `warn` gets one line about it, and the entries that could be read are
+    // written back at once. `warn` also hears about failed writes.
     PrefsFile(std::filesystem::path folder, Warn warn);
 
     // $XDG_DATA_HOME/fourdoors when that is set to an absolute path, else
@@ -34,7 +35,8 @@ class PrefsFile : public PrefsStore {
     static Entries ReadFromDisk(const std::filesystem::path& folder);
 
     // Writes the whole store. Never throws; a failure is reported once through `warn` until a
-    // write succeeds again, and the previous file stays as it was.
+    // write succeeds again, and the previous file stays as it was. The first write after
+    // DeleteAll also removes the copies of unreadable saves kept aside.
     void Flush() override;
 
     const std::filesystem::path& Folder() const { return folder_; }
@@ -47,6 +49,7 @@ class PrefsFile : public PrefsStore {
     void Load();
     void CheckWritable();
     bool KeepCorruptAside(std::string& error);
+    void RemoveKeptCopies();
     Written WriteAtomically(std::string& error);
 
     std::filesystem::path folder_;

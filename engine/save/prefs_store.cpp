@@ -11,11 +11,8 @@ void PrefsStore::SafeWarn(const std::string& line) const {
     }
 }
 
-void PrefsStore::WarnUnreadable(const std::string& where, const std::string& problem, bool kept,
-                                const std::string& keptAs) const {
-    const std::string outcome =
-        kept ? "kept it as " + keptAs
-             : "could not keep it aside (" + keptAs + "), it stays until it can be";
+void PrefsStore::WarnUnreadable(const std::string& where, const std::string& problem,
+                                const std::string& outcome) const {
     const std::size_t n = values_.size();
     SafeWarn("prefs: cannot read " + where + ": " + OneLine(problem) + "; " + outcome +
              "; starting from " + std::to_string(n) +

@@ -20,7 +20,12 @@ class PrefsStore : public fd::Preferences {
         return it == values_.end() ? 0 : it->second;
     }
     bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
-    void DeleteAll() override { values_.clear(); }
+    // Also marks every copy of an unreadable save kept aside for removal by the next write
+    // that succeeds: a full clear leaves no old progress anywhere.
+    void DeleteAll() override {
+        values_.clear();
+        dropKeptCopies_ = true;
+    }
 
     const PrefsEntries& Values() const { return values_; }
 
@@ -31,11 +36,16 @@ class PrefsStore : public fd::Preferences {
     void SafeWarn(const std::string& line) const;
 
     // The one line about a save that could not be read: `where` it lies, the `problem`, what
-    // became of it (`keptAs` the name of the copy kept aside, or why none could be made).
-    void WarnUnreadable(const std::string& where, const std::string& problem, bool kept,
-                        const std::string& keptAs) const;
+    // became of it (`outcome`, such as KeptAs or NotKept gives).
+    void WarnUnreadable(const std::string& where, const std::string& problem,
+                        const std::string& outcome) const;
+    static std::string KeptAs(const std::string& name) { return "kept it as " + name; }
+    static std::string NotKept(const std::string& why) {
+        return "could not keep it aside (" + why + "), it stays until it can be";
+    }
 
     PrefsEntries values_;
+    bool dropKeptCopies_ = false;
 
   private:
     Warn warn_;

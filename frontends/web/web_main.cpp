@@ -28,30 +28,89 @@
 // The browser's side: localStorage and a new tab. Every call is guarded, since a page may be
 // denied storage altogether (private modes, blocked cookies).
 // clang-format off
-EM_JS(char*, fd_js_storage_get, (const char* key), {
+// The text under a key as UTF-8, every code point as it stands, a lone surrogate included (as
+// the three bytes it would take): a text that is not valid UTF-16 reaches the save's reader as
+// bytes that are not valid UTF-8 either, never as a save read altered. NUL bytes stay; *length
+// says where it ends.
+EM_JS(char*, fd_js_storage_get, (const char* key, int* length), {
     try {
         var value = window.localStorage.getItem(UTF8ToString(key));
         if (value === null) return 0;
-        var bytes = lengthBytesUTF8(value) + 1;
-        var ptr = _malloc(bytes);
-        stringToUTF8(value, ptr, bytes);
+        var n = 0, i, c;
+        for (i = 0; i < value.length; ++i) {
+            c = value.codePointAt(i);
+            if (c > 0xFFFF) { n += 4; ++i; } else n += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        }
+        var ptr = _malloc(n + 1), p = ptr;
+        for (i = 0; i < value.length; ++i) {
+            c = value.codePointAt(i);
+            if (c < 0x80) {
+                HEAPU8[p++] = c;
+            } else if (c < 0x800) {
+                HEAPU8[p++] = 0xC0 | (c >> 6);
+                HEAPU8[p++] = 0x80 | (c & 63);
+            } else if (c < 0x10000) {
+                HEAPU8[p++] = 0xE0 | (c >> 12);
+                HEAPU8[p++] = 0x80 | ((c >> 6) & 63);
+                HEAPU8[p++] = 0x80 | (c & 63);
+            } else {
+                HEAPU8[p++] = 0xF0 | (c >> 18);
+                HEAPU8[p++] = 0x80 | ((c >> 12) & 63);
+                HEAPU8[p++] = 0x80 | ((c >> 6) & 63);
+                HEAPU8[p++] = 0x80 | (c & 63);
+                ++i;
+            }
+        }
+        HEAPU8[p] = 0;
+        HEAP32[length >> 2] = n;
         return ptr;
     } catch (e) {
         return 0;
     }
 });
 
-// Null when stored, else the browser's reason.
-EM_JS(char*, fd_js_storage_set, (const char* key, const char* value), {
+// The length of the text under a key in UTF-16 code units; -1 when there is none.
+EM_JS(double, fd_js_storage_length, (const char* key), {
     try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        var value = window.localStorage.getItem(UTF8ToString(key));
+        return value === null ? -1 : value.length;
+    } catch (e) {
+        return -1;
+    }
+});
+
+// Stores under `to` the text `value`, or the first `units` code units of the text under
+// `from` (copied here, so that it stays exactly as it is stored). Null when stored, else the
+// browser's reason, with *full set when the storage is full.
+EM_JS(char*, fd_js_storage_store, (const char* to, const char* value, const char* from,
+                                   double units, int* full), {
+    try {
+        var text;
+        if (from) {
+            // A copy made here, so that the text is kept exactly as it is stored.
+            text = window.localStorage.getItem(UTF8ToString(from));
+            if (text === null) text = "";
+            var n = Math.min(units, text.length);
+            // Never between the two halves of a surrogate pair.
+            if (n > 0 && n < text.length && (text.charCodeAt(n - 1) & 0xFC00) === 0xD800 &&
+                (text.charCodeAt(n) & 0xFC00) === 0xDC00)
+                --n;
+            if (n < text.length) text = text.substring(0, n);
+        } else {
+            text = UTF8ToString(value);
+        }
+        window.localStorage.setItem(UTF8ToString(to), text);
         return 0;
     } catch (e) {
-        var text = String(e && e.message ? e.message : e);
-        if (Module.onStorageRefused) Module.onStorageRefused(text);  // the page tells the player
-        var bytes = lengthBytesUTF8(text) + 1;
+        var quota = e && (e.name === "QuotaExceededError" || e.name === "NS_ERROR_DOM_QUOTA_REACHED" ||
+                          e.code === 22 || e.code === 1014);
+        var reason = String(e && e.message ? e.message : e);
+        // A copy that does not fit is the save's own business; a save refused, the player's.
+        if (!from && Module.onStorageRefused) Module.onStorageRefused(reason);
+        var bytes = lengthBytesUTF8(reason) + 1;
         var ptr = _malloc(bytes);
-        stringToUTF8(text, ptr, bytes);
+        stringToUTF8(reason, ptr, bytes);
+        HEAP32[full >> 2] = quota ? 1 : 0;
         return ptr;
     }
 });
@@ -61,6 +120,29 @@ EM_JS(void, fd_js_storage_remove, (const char* key), {
         window.localStorage.removeItem(UTF8ToString(key));
     } catch (e) {
     }
+});
+
+// The keys that start with the prefix, one a line.
+EM_JS(char*, fd_js_storage_keys, (const char* prefix), {
+    try {
+        var start = UTF8ToString(prefix), keys = [];
+        for (var i = 0; i < window.localStorage.length; ++i) {
+            var key = window.localStorage.key(i);
+            if (key !== null && key.lastIndexOf(start, 0) === 0) keys.push(key);
+        }
+        var text = keys.join("\n");
+        var bytes = lengthBytesUTF8(text) + 1;
+        var ptr = _malloc(bytes);
+        stringToUTF8(text, ptr, bytes);
+        return ptr;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// What became of a damaged save, for the page to tell the player (web::BrowserPrefs::Damage).
+EM_JS(void, fd_js_save_damaged, (int how), {
+    if (Module.onSaveDamaged) Module.onSaveDamaged(how);
 });
 
 EM_JS(void, fd_js_open_tab, (const char* url), {
@@ -86,16 +168,49 @@ std::optional<std::string> Take(char* text) {
 class LocalStorage : public web::KeyValueStorage {
   public:
     std::optional<std::string> Get(const std::string& key) const override {
-        return Take(fd_js_storage_get(key.c_str()));
+        int length = 0;
+        char* text = fd_js_storage_get(key.c_str(), &length);
+        if (!text) return std::nullopt;
+        std::string out(text, static_cast<std::size_t>(length));
+        std::free(text);
+        return out;
     }
-    bool Set(const std::string& key, const std::string& value, std::string& error) override {
-        if (auto refused = Take(fd_js_storage_set(key.c_str(), value.c_str()))) {
-            error = "the browser refused to store it (" + *refused + ")";
-            return false;
-        }
-        return true;
+    std::optional<std::size_t> Length(const std::string& key) const override {
+        const double n = fd_js_storage_length(key.c_str());
+        if (n < 0) return std::nullopt;
+        return static_cast<std::size_t>(n);
+    }
+    Stored Set(const std::string& key, const std::string& value, std::string& error) override {
+        int full = 0;
+        return Outcome(fd_js_storage_store(key.c_str(), value.c_str(), nullptr, 0, &full), full,
+                       error);
+    }
+    Stored Copy(const std::string& from, const std::string& to, std::size_t units,
+                std::string& error) override {
+        int full = 0;
+        return Outcome(fd_js_storage_store(to.c_str(), nullptr, from.c_str(),
+                                           static_cast<double>(units), &full),
+                       full, error);
     }
     void Remove(const std::string& key) override { fd_js_storage_remove(key.c_str()); }
+    std::vector<std::string> KeysStartingWith(const std::string& prefix) const override {
+        std::vector<std::string> keys;
+        const auto text = Take(fd_js_storage_keys(prefix.c_str()));
+        if (!text || text->empty()) return keys;
+        std::size_t from = 0;
+        for (std::size_t end; (end = text->find('\n', from)) != std::string::npos; from = end + 1)
+            keys.push_back(text->substr(from, end - from));
+        keys.push_back(text->substr(from));
+        return keys;
+    }
+
+  private:
+    static Stored Outcome(char* refusal, int full, std::string& error) {
+        const auto reason = Take(refusal);
+        if (!reason) return Stored::kYes;
+        error = "the browser refused to store it (" + *reason + ")";
+        return full ? Stored::kNoRoom : Stored::kRefused;
+    }
 };
 
 void OpenInNewTab(const std::string& url) {
@@ -130,7 +245,10 @@ class WebGame {
     explicit WebGame(const common::BootOptions& options)
         : boot_(options,
                 [this](engine::PrefsStore::Warn warn) {
-                    return std::make_unique<web::BrowserPrefs>(storage_, std::move(warn));
+                    return std::make_unique<web::BrowserPrefs>(
+                        storage_, std::move(warn), [](web::BrowserPrefs::Damage how) {
+                            fd_js_save_damaged(static_cast<int>(how));
+                        });
                 }),
           engine_(boot_.Engine()),
           video_(boot_.Video()),

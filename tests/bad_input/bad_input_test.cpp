@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -150,27 +152,46 @@ TEST(BadContent, ExitsTwoNamingFileObjectAndProblem) {
 struct SaveCase {
     const char* name;
     std::string bytes;
+    const char* readable = "{}";  // the driver's `prefs` once the game has started
 };
 
-TEST(BadSave, IsKeptAsideAndTheGameStarts) {
+TEST(BadSave, IsKeptAsideAndTheGameStartsFromWhatCouldBeReadWrittenBackAtOnce) {
     const SaveCase cases[] = {
         {"truncated", "{\n  \"KeyToruSave\": 1,\n  \"Ka"},
         {"not JSON", "my save"},
         {"a string", R"("KeyToruSave")"},
         {"a float", R"({"KeyToruSave": 1.5})"},
-        {"a 64-bit number", R"({"KeyToruSave": 4294967296})"},
+        {"a 64-bit number", R"({"KeyToruSave": 4294967296, "PotachiToruSave": 1})",
+         R"({"PotachiToruSave":1})"},
+        {"a number below the 32-bit range", R"({"KeyToruSave": -2147483649, "PotachiToruSave": 1})",
+         R"({"PotachiToruSave":1})"},
+        {"a key twice with two values",
+         R"({"KeyToruSave": 1, "PotachiToruSave": 1, "KeyToruSave": 4})",
+         R"({"PotachiToruSave":1})"},
+        {"a key twice with one value", R"({"KeyToruSave": 1, "KeyToruSave": 1})",
+         R"({"KeyToruSave":1})"},
+        {"a NUL byte", std::string("{\"KeyToruSave\": 1}\0 ", 20)},
         {"nested 65,000 levels",
          R"({"a": )" + std::string(65000, '[') + std::string(65000, ']') + "}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // Twice: the first start keeps the file aside, the next one starts from the fresh save.
+        // Twice: the first start keeps the file aside and writes back what it could read; the
+        // next one starts from that.
         DriverSession first(WithSave(c.bytes));
         const auto scene = first.Send("scene");
+        const auto prefs = first.Send("prefs");
+        const auto state = first.Send("state");
         first.Send("quit");
         first.Run();
         EXPECT_EQ(first.ExitCode(), 0);
         EXPECT_EQ(first.Answer(scene), "MainScene");
+        EXPECT_EQ(first.Answer(prefs), c.readable);
+        const auto held = nlohmann::json::parse(first.Answer(state), nullptr, false);
+        ASSERT_TRUE(held.is_object()) << first.Answer(state);
+        const auto readable = nlohmann::json::parse(c.readable);
+        for (const auto& [key, value] : readable.items())
+            EXPECT_EQ(held["ItemScript"][key.substr(0, key.size() - 4)], value) << key;
         EXPECT_NE(first.Stderr().find("prefs: cannot read"), std::string::npos) << first.Stderr();
         int kept = 0;
         for (const auto& e : fs::directory_iterator(first.SaveDir())) {
@@ -185,6 +206,43 @@ TEST(BadSave, IsKeptAsideAndTheGameStarts) {
         first.Run();
         EXPECT_EQ(first.ExitCode(), 0);
         EXPECT_EQ(first.Answer(scene), "MainScene");
+        EXPECT_EQ(first.Answer(prefs), c.readable);
+        EXPECT_EQ(first.Stderr(), "");
+    }
+}
+
+// Whatever stands at prefs.json in place of a file (a FIFO, a link to an endless device):
+// no hang, no read without end; it is moved aside as it is, said once, and the game saves.
+TEST(BadSave, WhatIsNotAFileInTheSavesPlaceIsMovedAsideWithoutAHang) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "a FIFO"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "a character device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path save = dir.path() / "save";
+        fs::create_directories(save);
+        c.make(save / "prefs.json");
+        const Outcome r =
+            RunGame(dir, "--headless --scene MainScene --save-dir '" + save.string() + "'",
+                    "prefs\nscene\nquit\n");
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find("prefs: cannot read " + (save / "prefs.json").string() + ": it is " +
+                             c.says + ", not a regular file; kept it as prefs.json.corrupt-"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("{}\nMainScene\n"), std::string::npos) << r.out;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(save / "prefs.json")));
+        std::size_t kept = 0;
+        for (const auto& e : fs::directory_iterator(save))
+            kept += e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0;
+        EXPECT_EQ(kept, 1u);
     }
 }
 

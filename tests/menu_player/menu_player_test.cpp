@@ -453,6 +453,31 @@ TEST(MenuExits, ClearingTheDataLeavesAnEmptySaveAndTheTitleAndANewGameAfterIt) {
     EXPECT_FALSE(Has(Parsed(game.Answer(menu)), "Menu/MenuImage"));
 }
 
+// A player who clears the data expects nothing of the old progress to remain: the copies of
+// damaged saves kept aside, by this start and by earlier ones, go with the save.
+TEST(MenuExits, ClearingTheDataLeavesTheFolderEmptyOfOldProgress) {
+    DriverSession game(WithSave(R"({"PotachiToruSave": 1, "KeyToruSave": "one"})"));
+    std::ofstream(game.SaveDir() / "prefs.json.corrupt-20250101T000000Z")
+        << R"({"BlueSoutiOwaruSave": 1, "KeyToruSave": 1)";
+    game.Send("wait 1");
+    const auto before = game.Send("prefs");
+    game.Send("tap MenuScript.MenuButtonClick");
+    game.Send("wait 0.5");
+    game.Send("tap MenuScript.PanelOpen");
+    game.Send("tap MenuScript.ClearYesButton");
+    const auto after = game.Send("prefs");
+    game.Run();
+
+    EXPECT_EQ(game.Answer(before), R"({"PotachiToruSave":1})");
+    EXPECT_EQ(game.Answer(after), "{}");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(game.SaveDir()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.json"});
+    std::ifstream in(game.SaveDir() / "prefs.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{}\n");
+}
+
 TEST(MenuExits, BackToTheTitleKeepsTheSaveAndComesBackWithTheMenuClosed) {
     DriverSession game(WithSave(kSomeProgress));
     game.Send("wait 1");

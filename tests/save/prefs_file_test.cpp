@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -126,6 +128,7 @@ struct CorruptCase {
     const char* name;
     std::string bytes;
     Entries readable;
+    const char* says = "";  // part of the warning
 };
 
 void PrintTo(const CorruptCase& c, std::ostream* os) {
@@ -151,6 +154,12 @@ TEST_P(PrefsFileCorrupt, IsKeptAsideAndTheGameStartsFromWhatCouldBeRead) {
     ASSERT_EQ(warnings.lines.size(), 1u);
     EXPECT_THAT(warnings.lines[0], testing::HasSubstr(file.string()));
     EXPECT_THAT(warnings.lines[0], testing::Not(testing::HasSubstr("\n")));
+    EXPECT_THAT(warnings.lines[0], testing::HasSubstr(c.says));
+
+    // What could be read is on disk before anything else happens: a quit or a kill now
+    // loses none of it.
+    EXPECT_EQ(ReadBytes(file), SerializePrefs(c.readable));
+    EXPECT_EQ(PrefsFile::ReadFromDisk(dir.path()), c.readable);
 
     const auto copies = CorruptCopies(dir.path());
     ASSERT_EQ(copies.size(), 1u);
@@ -173,13 +182,36 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CorruptCase{"NotJson", "not json at all", {}}, CorruptCase{"Empty", "", {}},
         CorruptCase{"Truncated", "{\n  \"A\": 1,\n  \"B\"", {}},
-        CorruptCase{"TrailingGarbage", "{\"A\": 1} {", {}}, CorruptCase{"Array", "[1, 2, 3]", {}},
-        CorruptCase{"Number", "42", {}}, CorruptCase{"StringValue", R"({"A": "1"})", {}},
+        CorruptCase{"TrailingGarbage", "{\"A\": 1} {", {}},
+        CorruptCase{"NulByte", std::string("{\"A\": 1}\0{\"B\": 2}", 17), {}, "a NUL byte"},
+        CorruptCase{"NotUtf8", "{\"A\xED\xA0\x80\": 1}", {}, "not JSON"},
+        CorruptCase{"Array", "[1, 2, 3]", {}}, CorruptCase{"Number", "42", {}},
+        CorruptCase{"StringValue", R"({"A": "1"})", {}},
         CorruptCase{"FloatValue", R"({"A": 1.0})", {}},
         CorruptCase{"ExponentValue", R"({"A": 1e3})", {}},
         CorruptCase{"BoolValue", R"({"A": true})", {}},
         CorruptCase{"AboveRange", R"({"A": 2147483648})", {}},
         CorruptCase{"BelowRange", R"({"A": -2147483649})", {}},
+        CorruptCase{
+            "EachSideOfTheRangeBesideGoodValues",
+            R"({"Low": -2147483649, "B": -2147483648, "High": 2147483648, "C": 2147483647})",
+            {{"B", kMin}, {"C", kMax}},
+            "2 values are not 32-bit integers (first \"Low\": -2147483649)"},
+        CorruptCase{"FarBelowRange", R"({"A": -9223372036854775808, "B": -1})", {{"B", -1}}},
+        // A key written twice: the game never writes one so. Copies that agree read as that
+        // value; copies that disagree leave no way to tell which is right.
+        CorruptCase{"KeyTwiceWithOneValue",
+                    R"({"A": 1, "B": 2, "A": 1})",
+                    {{"A", 1}, {"B", 2}},
+                    "a key is written more than once (\"A\" 2 times)"},
+        CorruptCase{"KeyTwiceWithTwoValues", R"({"A": 1, "B": 2, "A": 4})", {{"B", 2}}},
+        CorruptCase{
+            "KeyThriceOneCopyNotANumber", R"({"A": 1, "A": "1", "A": 1, "B": 2})", {{"B", 2}}},
+        CorruptCase{"KeysTwiceAndABadValue",
+                    R"({"A": 1, "C": 1.5, "A": 1, "B": 2, "B": 3})",
+                    {{"A", 1}},
+                    "a value is not a 32-bit integer (\"C\": 1.5); 2 keys are written more "
+                    "than once (first \"A\" 2 times)"},
         CorruptCase{"HugeValue", R"({"A": 123456789012345678901234567890})", {}},
         CorruptCase{"Int64Value", R"({"A": 9223372036854775807, "B": 2})", {{"B", 2}}},
         CorruptCase{"StringDocument", R"("prefs")", {}}, CorruptCase{"FloatDocument", "2.5", {}},
@@ -228,6 +260,101 @@ TEST(PrefsFile, CorruptCopyNeverReplacesAnEarlierOne) {
     const std::string copy = *copies.begin();
     EXPECT_TRUE(earlier.count(copy.substr(0, copy.size() - 2)) && copy.ends_with("-1")) << copy;
     EXPECT_EQ(ReadBytes(dir.path() / copy), "garbage");
+}
+
+// Whatever stands at prefs.json in place of a file is moved aside as it is (a link stays a
+// link, a FIFO a FIFO), without a read that blocks or never ends; the game then saves again.
+TEST(PrefsFile, WhatIsNotASaveFileIsKeptAsideAndTheGameSavesAgain) {
+    ::alarm(60);  // a hang stops the suite with a signal instead
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::function<bool(const fs::path&)> keptAsItWas;
+        const char* says;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+         [](const fs::path& f) { return fs::is_fifo(fs::symlink_status(f)); }, "a FIFO"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         [](const fs::path& f) { return fs::read_symlink(f) == "/dev/zero"; },
+         "a character device"},
+        {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); },
+         [](const fs::path& f) { return fs::is_directory(f / "inside"); }, "a folder"},
+        {"a file over 8 MB",
+         [](const fs::path& f) { WriteBytes(f, R"({"A": 1})" + std::string((8u << 20) + 1, ' ')); },
+         [](const fs::path& f) { return fs::file_size(f) == (8u << 20) + 9; }, "8 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const fs::path file = dir.path() / "prefs.json";
+        c.make(file);
+        EXPECT_TRUE(PrefsFile::ReadFromDisk(dir.path()).empty());
+
+        Warnings warnings;
+        PrefsFile prefs(dir.path(), warnings.Sink());
+        EXPECT_TRUE(prefs.Values().empty());
+        ASSERT_EQ(warnings.lines.size(), 1u);
+        EXPECT_THAT(warnings.lines[0], testing::HasSubstr("cannot read " + file.string()));
+        EXPECT_THAT(warnings.lines[0], testing::HasSubstr(c.says));
+        const auto copies = CorruptCopies(dir.path());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(c.keptAsItWas(dir.path() / *copies.begin()));
+
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        prefs.SetInt("KeyToruSave", 1);
+        prefs.Flush();
+        EXPECT_EQ(PrefsFile::ReadFromDisk(dir.path()), (Entries{{"KeyToruSave", 1}}));
+        EXPECT_EQ(warnings.lines.size(), 1u);
+    }
+    ::alarm(0);
+}
+
+// A full clear leaves nothing of the old progress in the folder: the copies of unreadable
+// saves kept aside by this start and by earlier ones go too, whatever they are.
+TEST(PrefsFile, DeleteAllAndFlushRemoveTheKeptCopies) {
+    TempFolder dir;
+    WriteBytes(dir.path() / "prefs.json.corrupt-20250101T000000Z", R"({"KeyToruSave": 1,)");
+    WriteBytes(dir.path() / "prefs.json.corrupt-20250101T000000Z-1", "old");
+    ASSERT_EQ(::mkfifo((dir.path() / "prefs.json.corrupt-20250102T000000Z").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir.path() / "prefs.json.corrupt-20250103T000000Z");
+    WriteBytes(dir.path() / "notes.txt", "the player's own");
+    WriteBytes(dir.path() / "prefs.json", R"({"PotachiToruSave": 1, "KeyToruSave": 1.5})");
+
+    Warnings warnings;
+    PrefsFile prefs(dir.path(), warnings.Sink());
+    EXPECT_EQ(CorruptCopies(dir.path()).size(), 5u);
+    prefs.SetInt("KeyToruSave", 1);
+    prefs.Flush();
+    EXPECT_EQ(CorruptCopies(dir.path()).size(), 5u) << "a milestone keeps them";
+
+    prefs.DeleteAll();
+    EXPECT_EQ(CorruptCopies(dir.path()).size(), 5u) << "DeleteAll is memory only";
+    prefs.Flush();
+    EXPECT_THAT(CorruptCopies(dir.path()), testing::IsEmpty());
+    EXPECT_EQ(ReadBytes(dir.path() / "prefs.json"), "{}\n");
+    EXPECT_EQ(ReadBytes(dir.path() / "notes.txt"), "the player's own");
+    EXPECT_EQ(warnings.lines.size(), 1u) << "only the damaged save was news";
+
+    // Later damage is kept aside again, and kept by later milestones.
+    WriteBytes(dir.path() / "prefs.json", "damaged later");
+    PrefsFile later(dir.path(), nullptr);
+    later.SetInt("KeyToruSave", 1);
+    later.Flush();
+    EXPECT_EQ(CorruptCopies(dir.path()).size(), 1u);
+}
+
+TEST(PrefsFile, AFolderKeptAsideIsLeftByTheClearAndSaidSo) {
+    TempFolder dir;
+    fs::create_directories(dir.path() / "prefs.json.corrupt-20250101T000000Z" / "inside");
+    Warnings warnings;
+    PrefsFile prefs(dir.path(), warnings.Sink());
+    prefs.DeleteAll();
+    prefs.Flush();
+    EXPECT_TRUE(fs::is_directory(dir.path() / "prefs.json.corrupt-20250101T000000Z" / "inside"));
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_THAT(warnings.lines[0],
+                testing::HasSubstr("could not remove every copy of an unreadable save: "
+                                   "prefs.json.corrupt-20250101T000000Z (a folder)"));
 }
 
 TEST(PrefsFile, RemovesTempFilesOfDeadWritersOnly) {

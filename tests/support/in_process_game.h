@@ -34,13 +34,16 @@ inline const std::map<std::string, engine::SceneDef>& GameScenes() {
 
 class InProcessGame {
   public:
+    // `prefs`: the save store to play on (it must outlive the game); none: one in memory.
     explicit InProcessGame(const std::string& scene = "MainScene",
                            engine::VideoMode videoMode = engine::VideoMode::Ok,
-                           RuntimePlatform platform = RuntimePlatform::Desktop) {
+                           RuntimePlatform platform = RuntimePlatform::Desktop,
+                           Preferences* prefs = nullptr) {
         game::ResetAllSharedState();
         engine::EngineOptions options;
         options.platform = platform;
-        engine_ = std::make_unique<engine::Engine>(GameRegistry(), GameScenes(), prefs_, options);
+        engine_ = std::make_unique<engine::Engine>(GameRegistry(), GameScenes(),
+                                                   prefs ? *prefs : prefs_, options);
         video_ = std::make_unique<engine::SimRewardedVideo>(*engine_, videoMode, 3.0);
         banner_ = std::make_unique<engine::SimBanner>(*engine_, engine::BannerMode::Ok);
         engine_->SetAds(video_.get(), banner_.get());

@@ -243,25 +243,21 @@
     }
   }
 
-  // The save keeps a damaged save aside under its own key with ".corrupt-" and the time; one
-  // that appears while the game starts was this start's.
-  var SAVE_KEY = "fourdoors/prefs.json";
-  function keptAside() {
-    var kept = [];
-    try {
-      for (var i = 0; i < window.localStorage.length; ++i) {
-        var k = window.localStorage.key(i);
-        if (k && k.indexOf(SAVE_KEY + ".corrupt-") === 0) kept.push(k);
-      }
-    } catch (e) { /* no storage: nothing was kept */ }
-    return kept;
-  }
-  function tellIfSetAside(before) {
-    var now = keptAside();
-    if (now.some(function (k) { return before.indexOf(k) < 0; }))
-      tell("damaged", "Your saved game was damaged and could not be read completely. It has " +
-           "been set aside, and the game goes on from what could be read.");
-  }
+  // The save says what became of a damaged save it found: kept aside whole (0), only its
+  // beginning kept, the storage having no room for all of it (1), or gone, with no room for
+  // any copy (2). The game goes on from what could be read in every case.
+  Module.onSaveDamaged = function (how) {
+    var text = [
+      "Your saved game was damaged and could not be read completely. It has been set aside, " +
+        "and the game goes on from what could be read.",
+      "Your saved game was damaged and could not be read completely. It was too large to keep " +
+        "whole in this browser, so only its beginning has been set aside; the game goes on " +
+        "from what could be read.",
+      "Your saved game was damaged and could not be read completely. It was too large to keep " +
+        "a copy of in this browser and is gone; the game goes on from what could be read.",
+    ][how];
+    if (text) tell(how === 0 ? "damaged" : "damaged-too-large", text);
+  };
 
   // --- the back key: the browser's back navigation ---------------------------------------
   // The game's own history entry has a second one laid on top of it. Going back lands on the
@@ -363,7 +359,6 @@
 
   function start() {
     probeStorage();
-    var keptBefore = keptAside();
     var rc = Module.ccall("fd_start", "number", ["string", "string", "string", "string", "number"], [
       params.get("scene") || "", params.get("ads") || "", params.get("banner") || "",
       params.get("platform") || "", Number(params.get("video-seconds")) || 0,
@@ -372,7 +367,6 @@
       fail("cannot start: " + Module.UTF8ToString(Module._fd_error()));
       return;
     }
-    tellIfSetAside(keptBefore);
     message.hidden = true;
     soundButton.hidden = false;
     resize();

@@ -473,14 +473,30 @@ async function run(browser, base) {
     }
   });
 
-  await check("a damaged stored save is kept aside and the game starts", async () => {
-    expectedWarnings = [];
-    await prepareStorage(page, { [SAVE_KEY]: "{\"PaperToru01Save\": 1, oops" });
-    await startGame(page);
-    await runFor(page, 1.2);
-    const kept = await page.evaluate((k) => Object.keys(localStorage).filter((n) => n.startsWith(k + ".corrupt-"))
+  // The kept copies of damaged saves, as [key, text].
+  async function keptCopies(page) {
+    return page.evaluate((k) => Object.keys(localStorage).filter((n) => n.startsWith(k + ".corrupt-")).sort()
       .map((n) => [n, localStorage.getItem(n)]), SAVE_KEY);
-    expect(kept.length === 1 && kept[0][1] === "{\"PaperToru01Save\": 1, oops", "kept: " + JSON.stringify(kept));
+  }
+
+  // The page's notice, if shown: [its text, then closed with its button].
+  async function closeNotice(page) {
+    const text = await page.$eval("#notice", (n) => (n.hidden ? "" : document.getElementById("notice-text").textContent));
+    if (text) await page.tap("#notice-close");
+    expect(await page.$eval("#notice", (n) => n.hidden), "the notice does not close");
+    return text;
+  }
+
+  await check("a damaged stored save is kept aside, what could be read is stored again at once, the game starts", async () => {
+    expectedWarnings = [];
+    const damaged = "{\"PaperToru01Save\": 1, \"KeyToruSave\": -2147483649}";
+    await prepareStorage(page, { [SAVE_KEY]: damaged });
+    await startGame(page);
+    const stored = await storedSave(page);
+    expect(stored === JSON.stringify({ PaperToru01Save: 1 }, null, 2) + "\n", "stored at the start: " + JSON.stringify(stored));
+    await runFor(page, 1.2);
+    const kept = await keptCopies(page);
+    expect(kept.length === 1 && kept[0][1] === damaged, "kept: " + JSON.stringify(kept));
     expect(expectedWarnings.some((w) => w.includes("prefs: cannot read")), "no warning about the damaged save: " + JSON.stringify(expectedWarnings));
     const told = await page.evaluate(() => [window.fourDoors.notices, document.getElementById("notice").hidden,
       document.getElementById("notice-text").textContent]);
@@ -488,7 +504,83 @@ async function run(browser, base) {
     await page.tap("#notice-close");
     expect(await page.$eval("#notice", (n) => n.hidden), "the notice does not close");
     const pic = await shot(page, "web-after-damaged");
-    looksLikeWindow(pic, windowShot("hall", "", hall, 0.2), "the hall after a damaged save");
+    looksLikeWindow(pic, windowShot("held", paperSave, ["wait 1"], 0.2), "the game after a damaged save");
+  });
+
+  await check("a damaged save with a NUL byte or a lone surrogate is kept aside exactly as it was", async () => {
+    await prepareStorage(page, {});
+    for (let i = 0; i < 3; ++i) {
+      // Made in the page, and remembered in the tab's session storage: a lone surrogate would
+      // not survive the way through the test's protocol.
+      await page.evaluate((k, i) => {
+        const text = [
+          "{\"PaperToru01Save\": 1}\u0000{\"KeyToruSave\": 1}",
+          "{\"PaperToru01Save\": 1, \"Key" + String.fromCharCode(0xD800) + "\": 1}",
+          "{\"PaperToru01Save\": 1, \"Key" + String.fromCharCode(0xDC00) + "x\": 1}",
+        ][i];
+        sessionStorage.setItem("damaged", text);
+        localStorage.setItem(k, text);
+      }, SAVE_KEY, i);
+      await startGame(page);
+      const same = await page.evaluate((k) => Object.keys(localStorage)
+        .filter((n) => n.startsWith(k + ".corrupt-") && localStorage.getItem(n) === sessionStorage.getItem("damaged")).length, SAVE_KEY);
+      expect(same === 1, `damaged save ${i}: ${same} copies kept as it was`);
+      expect((await storedSave(page)) === "{}\n", "stored: " + JSON.stringify(await storedSave(page)));
+    }
+  });
+
+  await check("a damaged save too large to copy beside it makes room: the game saves again and says so", async () => {
+    await prepareStorage(page, {});
+    // The longest text this browser stores under one key, when nothing else is stored.
+    const room = await page.evaluate(() => {
+      let fits = 0, tooLong = 64 << 20;
+      while (tooLong - fits > 1024) {
+        const mid = Math.floor((fits + tooLong) / 2);
+        try { localStorage.setItem("probe", "#".repeat(mid)); fits = mid; } catch (e) { tooLong = mid; }
+      }
+      localStorage.clear();
+      return fits;
+    });
+    const head = "{\"PaperToru01Save\": 1, \"Pad\": \"";
+    await page.evaluate((k, h, n) => localStorage.setItem(k, h + "#".repeat(n) + "\"}"), SAVE_KEY, head, Math.floor(room * 0.7));
+    expectedWarnings = [];
+    await startGame(page);
+    const stored = await storedSave(page);
+    expect(stored === JSON.stringify({ PaperToru01Save: 1 }, null, 2) + "\n", "stored at the start: " + JSON.stringify(stored && stored.slice(0, 80)));
+    const kept = await page.evaluate((k) => Object.keys(localStorage).filter((n) => n.startsWith(k + ".corrupt-"))
+      .map((n) => [n, localStorage.getItem(n).length, localStorage.getItem(n).startsWith("{\"PaperToru01Save\": 1, \"Pad\": \"###")]), SAVE_KEY);
+    expect(kept.length === 1 && kept[0][2] && kept[0][1] < room * 0.4, "kept: " + JSON.stringify(kept));
+    const notices = await page.evaluate(() => window.fourDoors.notices);
+    const notice = await closeNotice(page);
+    expect(JSON.stringify(notices) === '["damaged-too-large"]' && /too large to keep whole.*only its beginning/.test(notice),
+      "the page's notices: " + JSON.stringify([notices, notice]));
+    expect(expectedWarnings.some((w) => w.includes("no room for all of it: kept its first " + kept[0][1])),
+      "the console was not told: " + JSON.stringify(expectedWarnings));
+    // The next milestone is stored.
+    await runFor(page, 1.0);
+    await tap(page, "ItemScript.OnClickItem03");
+    await tap(page, "ItemScript.OnClickItem03");
+    await runFor(page, 0.5);
+    await tap(page, "ItemScript.PaperHirakeButtonClick");
+    const saved = JSON.parse(await storedSave(page));
+    expect(saved.PaperToru01Save === 4 && saved.PaperToru02Save === 1, "stored: " + JSON.stringify(saved));
+  });
+
+  await check("clearing the saved data leaves the storage empty of old progress, kept copies included", async () => {
+    await prepareStorage(page, {
+      [SAVE_KEY]: JSON.stringify({ PaperToru01Save: 1, KeyToruSave: 1.5 }),
+      [SAVE_KEY + ".corrupt-20250101T000000Z"]: "{\"BlueSoutiOwaruSave\": 1, \"KeyToruSave\": 1",
+    });
+    await startGame(page);
+    await closeNotice(page);
+    expect((await keptCopies(page)).length === 2, "kept: " + JSON.stringify(await keptCopies(page)));
+    await runFor(page, 1.0);
+    await tap(page, "MenuScript.MenuButtonClick");
+    await runFor(page, 1.0);
+    await tap(page, "MenuScript.PanelOpen");
+    await tap(page, "MenuScript.ClearYesButton");
+    const left = await page.evaluate(() => Object.keys(localStorage).map((n) => [n, localStorage.getItem(n)]));
+    expect(JSON.stringify(left) === JSON.stringify([[SAVE_KEY, "{}\n"]]), "left in the storage: " + JSON.stringify(left));
   });
 
   await check("the rewarded video plays over the game as in the window", async () => {
@@ -792,6 +884,46 @@ async function run(browser, base) {
       }
     } finally {
       await fresh.close();
+    }
+  });
+
+  await check("a new build served takes over cleanly from the one kept offline", async () => {
+    // A copy of the site, served on its own, that becomes a new build while a player has it.
+    const copy = fs.mkdtempSync(path.join(scratch, "site-"));
+    for (const name of fs.readdirSync(site)) fs.copyFileSync(path.join(site, name), path.join(copy, name));
+    const server = await serve(copy);
+    const context = await browser.createBrowserContext();
+    try {
+      const fresh = await openPage(context, `http://127.0.0.1:${server.address().port}`);
+      const kept = async () => fresh.waitForFunction(async () => {
+        const mine = "fourdoors-" + window.FourDoorsBuild.version;
+        return navigator.serviceWorker.controller && (await caches.keys()).join() === mine &&
+          (await (await caches.open(mine)).keys()).length === Object.keys(window.FourDoorsBuild.sizes).length + 1;
+      }, { polling: 100 });
+      await startGame(fresh);
+      await kept();
+      const first = await fresh.evaluate(() => window.FourDoorsBuild.version);
+      // The new build: a changed script, packed again.
+      fs.appendFileSync(path.join(copy, "painter.js"), "\n// a new build\n");
+      const pack = spawnSync("python3", [path.join(path.dirname(contentDir), "frontends/web/pack_site.py"), copy,
+        path.join(path.dirname(contentDir), "frontends/web/page")], { encoding: "utf8" });
+      expect(pack.status === 0, "packing the new build: " + pack.stderr);
+      await fresh.reload({ waitUntil: "load" });  // the old build still plays; the new one comes in
+      await fresh.waitForFunction(() => window.fourDoors && window.fourDoors.frames > 0);
+      await fresh.waitForFunction(async (old) => {
+        const keys = await caches.keys();
+        return keys.length === 1 && keys[0] !== "fourdoors-" + old;
+      }, { polling: 100 }, first);
+      await fresh.reload({ waitUntil: "load" });
+      await startGame(fresh, "scene=MainScene");
+      const now = await fresh.evaluate(() => window.FourDoorsBuild.version);
+      expect(now !== first, "the page still runs the old build " + first);
+      await kept();
+      await runFor(fresh, 1.0);
+      await tap(fresh, "KaitenScript.RightButton");
+    } finally {
+      await context.close();
+      await new Promise((r) => server.close(r));
     }
   });
 

@@ -1,0 +1,79 @@
+// Frames per second of the page on each view, for bench/README.md: a phone viewport at three
+// device pixels per CSS pixel, the CPU slowed four times through DevTools' CPU throttling (about
+// a mid-range phone), two seconds per view counted by the page's own loop. "painted" is how
+// many of those frames were painted: a frame that changes nothing is not.
+//
+//   node frame_rate.mjs --site build-web/site [--seconds 2] [--slowdown 4] [--dpr 3]
+import path from "node:path";
+
+import { launchBrowser, serve } from "./harness.mjs";
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+const site = path.resolve(option("--site", "build-web/site"));
+const seconds = Number(option("--seconds", "2"));
+const slowdown = Number(option("--slowdown", "4"));
+const dpr = Number(option("--dpr", "3"));
+
+async function tap(page, name) {
+  const at = await page.evaluate((n) => window.fourDoors.tapTarget(n), name);
+  if (!at) throw new Error("nothing to tap as " + name);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+async function settle(page, s) {
+  const from = await page.evaluate(() => window.fourDoors.gameTime());
+  await page.waitForFunction((t) => window.fourDoors.gameTime() >= t, { polling: 50, timeout: 60000 }, from + s);
+}
+
+// Each view: how to reach it from the start, and what to do while it is measured.
+const views = [
+  ["title", "TitleScene", [], null],
+  ["hall", "MainScene", [], null],
+  ["turning", "MainScene", [], async (page) => {
+    // A turn as soon as the last one ends, for the whole time.
+    for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+      const at = await page.evaluate(() => window.fourDoors.tapTarget("KaitenScript.RightButton"));
+      if (at) await page.touchscreen.tap(at.x, at.y);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }],
+  ["room", "MainScene", ["KaitenScript.RightButton", "KaitenScript.DoorsOpenButtonClick B", "BlueScript.InBlueClick"], null],
+  ["menu", "MainScene", ["MenuScript.MenuButtonClick"], null],
+  ["video", "MainScene", ["MenuScript.MenuButtonClick", "MenuScript.HintYesNoPanelOpenButton", "MenuScript.HintYesButton"], null],
+];
+
+const server = await serve(site);
+const base = `http://127.0.0.1:${server.address().port}`;
+const { browser, profile } = await launchBrowser();
+try {
+  console.log(`view      fps   painted  (CPU x${slowdown}, DPR ${dpr}, ${seconds} s each)`);
+  for (const [name, scene, steps, during] of views) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
+    await page.goto(`${base}/?scene=${scene}&video-seconds=30`, { waitUntil: "load", timeout: 60000 });
+    await page.waitForFunction(() => window.fourDoors && window.fourDoors.frames > 0, { timeout: 60000 });
+    await settle(page, 1.2);
+    for (const step of steps) {
+      await tap(page, step);
+      await settle(page, 1.2);
+    }
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: slowdown });
+    await new Promise((r) => setTimeout(r, 300));
+    const before = await page.evaluate(() => [window.fourDoors.frames, window.fourDoors.paints, performance.now()]);
+    if (during) await during(page);
+    else await new Promise((r) => setTimeout(r, seconds * 1000));
+    const after = await page.evaluate(() => [window.fourDoors.frames, window.fourDoors.paints, performance.now()]);
+    const elapsed = (after[2] - before[2]) / 1000;
+    const fps = (after[0] - before[0]) / elapsed, painted = (after[1] - before[1]) / elapsed;
+    console.log(`${name.padEnd(9)} ${fps.toFixed(0).padStart(3)}   ${painted.toFixed(0).padStart(3)}/s`);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
