@@ -13,9 +13,10 @@ jobs=${FD_JOBS:-$(nproc)}
 if [ ! -f build/CMakeCache.txt ]; then
   cmake --preset default >&2
 fi
-cmake --build --preset default --parallel "$jobs" --target fd_web_icon >&2
-if [ ! -f build-web/CMakeCache.txt ]; then
-  cmake --preset web >&2
+cmake --build --preset default --parallel "$jobs" --target fd_web_icon fd_compact_content >&2
+compact="$(pwd)/build/fourdoors-scenes.bin"
+if [ ! -f build-web/CMakeCache.txt ] || ! grep -q "^FD_WEB_COMPACT:FILEPATH=$compact\$" build-web/CMakeCache.txt; then
+  cmake --preset web -DFD_WEB_COMPACT="$compact" >&2
 fi
 cmake --build --preset web --parallel "$jobs" >&2
 build/fd_web_icon content build-web/site >&2

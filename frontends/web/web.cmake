@@ -31,6 +31,13 @@ target_link_options(fourdoors PRIVATE
   # The content is read at start-up from /content, as the desktop reads content/.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/README.md"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+# The scenes' compact form, written by the desktop build's fd_pack_content (tools/build-web.sh
+# passes it): the page decodes the start scene from it instead of parsing every scene's JSON.
+set(FD_WEB_COMPACT "" CACHE FILEPATH "The compact form of content/ written by the desktop build")
+if(FD_WEB_COMPACT AND EXISTS ${FD_WEB_COMPACT})
+  target_link_options(fourdoors PRIVATE "SHELL:--preload-file ${FD_WEB_COMPACT}@/fourdoors-scenes.bin")
+  set_property(TARGET fourdoors APPEND PROPERTY LINK_DEPENDS ${FD_WEB_COMPACT})
+endif()
 
 # The page itself: the HTML and the painter and loop scripts, copied beside the module.
 file(GLOB FD_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/page/*)
