@@ -8,15 +8,6 @@ namespace fd::app {
 
 namespace {
 
-void PrintVersion() {
-    std::cout << "fourdoors " << FD_VERSION << "\n"
-              << "rewarded-video game id: " << FD_REWARDED_GAME_ID << "\n"
-              << "banner ad unit: " << FD_BANNER_AD_UNIT_ID << "\n"
-              << "store page: " << FD_URL_STORE << "\n"
-              << "other apps: " << FD_URL_OTHER_APPS << "\n"
-              << "privacy policy: " << FD_URL_PRIVACY << "\n";
-}
-
 // Seconds from `lo` to `hi`, written as a plain number. CLI11's own range lets "nan" through,
 // since it compares false with both ends; here only what lies between them passes.
 CLI::Validator Seconds(double lo, double hi) {
@@ -88,7 +79,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         return 2;
     }
     if (version) {
-        PrintVersion();
+        PrintVersion(std::cout);
         return 0;
     }
     if (!o.size.empty() && !IsSize(o.size)) {

@@ -1,6 +1,7 @@
 // The command line shared by both front ends.
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,9 @@ struct Options {
     int benchFrames = 0;
     bool speak = false;
 };
+
+// The version and the build settings, as --version prints them.
+void PrintVersion(std::ostream& out);
 
 // Parses argv; on --help, --version or a bad command line it prints and returns the exit code.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);

@@ -9,13 +9,15 @@ if ! command -v emcc >/dev/null; then
   echo "build-web: no emscripten (emcc); tools/deps.sh installs it" >&2
   exit 1
 fi
+jobs=${FD_JOBS:-$(nproc)}
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
+  cmake --preset default >&2
 fi
-cmake --build build --parallel 4 --target fd_web_icon >&2
-if [ ! -f build-web/CMakeCache.txt ]; then
-  cmake --preset web >&2
+cmake --build --preset default --parallel "$jobs" --target fd_web_icon fd_compact_content >&2
+compact="$(pwd)/build/fourdoors-scenes.bin"
+if [ ! -f build-web/CMakeCache.txt ] || ! grep -q "^FD_WEB_COMPACT:FILEPATH=$compact\$" build-web/CMakeCache.txt; then
+  cmake --preset web -DFD_WEB_COMPACT="$compact" >&2
 fi
-cmake --build build-web --parallel 4 >&2
+cmake --build --preset web --parallel "$jobs" >&2
 build/fd_web_icon content build-web/site >&2
 python3 frontends/web/pack_site.py build-web/site frontends/web/page >&2

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (Release), in parallel on every core.
+# Configures (the "default" preset) and builds into build/, in parallel on every core.
+#   tools/build.sh                  everything: the program, its window, the tests, benchmarks
+#   tools/build.sh TARGET...        only those targets (./play builds the program and window)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-gen=()
-command -v ninja >/dev/null && gen=(-G Ninja)
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=Release >&2
+  cmake --preset default >&2
 fi
-cmake --build build --parallel "$(nproc)" >&2
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build --preset default --parallel "${FD_JOBS:-$(nproc)}" "${targets[@]}" >&2

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run and fails.
+#   tools/deps.sh --no-browser-test   leaves out the browser test's npm packages (./play)
 set -euo pipefail
+browser_test=1
+[ "${1:-}" = "--no-browser-test" ] && browser_test=0
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   fonts-dejavu-core fonts-ipafont-gothic nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
@@ -33,7 +36,7 @@ fi
 
 # The browser test's npm packages, at the versions its package-lock.json pins.
 web_test="$(dirname "$0")/../frontends/web/test"
-if command -v npm >/dev/null &&
+if [ "$browser_test" = 1 ] && command -v npm >/dev/null &&
   ! [ "$web_test/node_modules/.package-lock.json" -nt "$web_test/package-lock.json" ]; then
   echo "Installing the browser test's npm packages" >&2
   # npm keeps its cache under $HOME, which a bare environment may not have.

@@ -1,43 +1,16 @@
-# The web page: the same platform, game and engine sources as the desktop build, compiled to
-# WebAssembly by Emscripten, with the web front end in place of the window, the driver and the
-# desktop's save file and command line. Configured through the "web" preset into build-web/;
-# the page lands in build-web/site/.
+# The web page: the libraries of the desktop build (platform, game, engine, the front ends'
+# common part), compiled to WebAssembly by Emscripten, with the web front end in place of the
+# window, the driver and the desktop's save file and command line. Configured through the "web"
+# preset into build-web/; the page lands in build-web/site/.
 
 set(FD_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 
-# The JSON library is header-only; the module sees it through a folder of its own so that no
-# other header of the host leaks into the WebAssembly build.
-find_path(FD_HOST_NLOHMANN nlohmann/json.hpp PATHS /usr/include /usr/local/include
-          NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host-include)
-file(CREATE_LINK ${FD_HOST_NLOHMANN}/nlohmann ${CMAKE_BINARY_DIR}/host-include/nlohmann SYMBOLIC)
-
-file(GLOB_RECURSE FD_WEB_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.cpp
-  ${CMAKE_SOURCE_DIR}/frontends/web/*.cpp)
-# The desktop's save file (atomic rename, fsync) stays on the desktop: the page saves to the
-# browser's storage.
-list(REMOVE_ITEM FD_WEB_SOURCES ${CMAKE_SOURCE_DIR}/engine/save/prefs_file.cpp)
-# What every front end shares: the letterbox, the sound synthesiser, the ads' overlay and
-# clicks, and tap areas by the driver's names (for tests that touch them as a player would).
-file(GLOB FD_WEB_COMMON CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/common/*.cpp)
-list(APPEND FD_WEB_SOURCES ${FD_WEB_COMMON})
-
+file(GLOB FD_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/*.cpp)
 add_executable(fourdoors ${FD_WEB_SOURCES})
-target_include_directories(fourdoors PRIVATE ${CMAKE_SOURCE_DIR})
-target_include_directories(fourdoors SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/host-include)
-target_compile_options(fourdoors PRIVATE -fexceptions -Wall -Wextra -Wpedantic -Wshadow)
-# Warnings are errors in the web front end's own code. The shared code is held to that by the
-# desktop build; here a warning that only this compiler gives is shown without failing the page.
-file(GLOB FD_WEB_OWN CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/*.cpp)
-set_source_files_properties(${FD_WEB_OWN} PROPERTIES COMPILE_OPTIONS -Werror)
-target_compile_definitions(fourdoors PRIVATE
-  FD_VERSION="${PROJECT_VERSION}"
-  FD_REWARDED_GAME_ID="${FD_REWARDED_GAME_ID}"
-  FD_BANNER_AD_UNIT_ID="${FD_BANNER_AD_UNIT_ID}"
-  FD_URL_STORE="${FD_URL_STORE}"
-  FD_URL_OTHER_APPS="${FD_URL_OTHER_APPS}"
-  FD_URL_PRIVACY="${FD_URL_PRIVACY}")
+target_link_libraries(fourdoors PRIVATE fd_frontend_common fd_game fd_engine fd_platform)
+set(FD_WEB_OWN_CODE ON)
+fd_warnings(fourdoors)
+unset(FD_WEB_OWN_CODE)
 
 file(GLOB_RECURSE FD_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.json)
 set_target_properties(fourdoors PROPERTIES
@@ -51,7 +24,6 @@ if(EXISTS /usr/share/nodejs/acorn)
     "${CMAKE_COMMAND} -E env --modify NODE_PATH=path_list_prepend:/usr/share/nodejs --")
 endif()
 target_link_options(fourdoors PRIVATE
-  -fexceptions
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
@@ -59,6 +31,13 @@ target_link_options(fourdoors PRIVATE
   # The content is read at start-up from /content, as the desktop reads content/.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/README.md"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+# The scenes' compact form, written by the desktop build's fd_pack_content (tools/build-web.sh
+# passes it): the page decodes the start scene from it instead of parsing every scene's JSON.
+set(FD_WEB_COMPACT "" CACHE FILEPATH "The compact form of content/ written by the desktop build")
+if(FD_WEB_COMPACT AND EXISTS ${FD_WEB_COMPACT})
+  target_link_options(fourdoors PRIVATE "SHELL:--preload-file ${FD_WEB_COMPACT}@/fourdoors-scenes.bin")
+  set_property(TARGET fourdoors APPEND PROPERTY LINK_DEPENDS ${FD_WEB_COMPACT})
+endif()
 
 # The page itself: the HTML and the painter and loop scripts, copied beside the module.
 file(GLOB FD_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/page/*)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -159,6 +160,7 @@ using namespace fd;
 
 constexpr double kMaxStep = 0.1;  // a tab back from the background takes one short step
 constexpr const char* kContentDir = "/content";
+constexpr const char* kCompactFile = "/fourdoors-scenes.bin";
 
 // A text the browser allocated, freed once read.
 std::optional<std::string> Take(char* text) {
@@ -392,6 +394,9 @@ EMSCRIPTEN_KEEPALIVE int fd_start(const char* scene, const char* ads, const char
     o.platform = *platform ? platform : "android";
     o.videoSeconds = videoSeconds > 0 ? videoSeconds : engine::kDefaultVideoSeconds;
     o.contentDir = kContentDir;
+    // The scenes' compact form, when the build put it beside the content: the start scene is
+    // decoded from it, the others when first loaded, as on the desktop.
+    if (std::error_code ec; std::filesystem::exists(kCompactFile, ec)) o.compactFile = kCompactFile;
     o.openUrl = OpenInNewTab;
     o.logSink = [](const std::string& line) { std::cout << line << std::endl; };
     try {

@@ -72,4 +72,15 @@ void ResetAllSharedState() {
     FD_STATE_TYPES(FD_RESET_STATE)
 }
 
+#define FD_DESCRIBE_STATE(Type, FIELDS, CONSTANTS) Type##State::Describe(d.keys, d.items);
+
+const StateDescription& DescribeState() {
+    static const StateDescription description = [] {
+        StateDescription d;
+        FD_STATE_TYPES(FD_DESCRIBE_STATE)
+        return d;
+    }();
+    return description;
+}
+
 }  // namespace fd::game

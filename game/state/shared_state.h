@@ -7,10 +7,12 @@
 // Adding a field is adding its line.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -231,5 +233,25 @@ FD_STATE_TYPES(FD_DECLARE_STATE)
 
 // Every shared field back to its program-start value (tests run it between cases).
 void ResetAllSharedState();
+
+// The stored fields and the item states of every table, in table order.
+struct StateDescription {
+    std::vector<SaveKey> keys;
+    std::vector<ItemInfo> items;
+};
+const StateDescription& DescribeState();
+
+// `rows` sorted by their `place`, which must run 1, 2, 3, ... without a gap or a repeat: a
+// table line with a wrong place throws std::logic_error, naming `what`.
+template <class Row>
+std::vector<Row> InPlaceOrder(std::vector<Row> rows, int Row::*place, const char* what) {
+    std::sort(rows.begin(), rows.end(),
+              [place](const Row& a, const Row& b) { return a.*place < b.*place; });
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].*place != static_cast<int>(i) + 1)
+            throw std::logic_error(std::string("state table: the places of ") + what +
+                                   " do not run 1.." + std::to_string(rows.size()));
+    return rows;
+}
 
 }  // namespace fd::game

@@ -41,6 +41,11 @@ struct StateCase {
     std::vector<std::string> events;
 };
 
+// Printed by its name in the test's description, the same in every build.
+void PrintTo(const StateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BannerStates : public testing::TestWithParam<StateCase> {};
 
 TEST_P(BannerStates, FollowWhatIsOnScreen) {

@@ -87,6 +87,11 @@ struct ModeCase {
     std::vector<std::string> events;
 };
 
+// Printed by its mode in the test's description, the same in every build.
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << OptionText(c.mode);
+}
+
 class VideoModes : public testing::TestWithParam<ModeCase> {};
 
 // Initialise, load one second later, show one second after that: every answer arrives in a later

@@ -21,6 +21,7 @@
 #include "engine/content/content.h"
 #include "engine/runtime/engine.h"
 #include "game/registry.h"
+#include "support/content_files.h"
 #include "support/fakes.h"
 #include "support/temp_folder.h"
 
@@ -30,14 +31,10 @@ namespace fs = std::filesystem;
 using fd::engine::CompactScenes;
 using fd::engine::SceneDef;
 
-const fd::engine::ComponentRegistry& Registry() {
-    static const fd::engine::ComponentRegistry registry(fd::game::ComponentTypes());
-    return registry;
-}
+using fd::test::Slurp;
 
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+const fd::engine::ComponentRegistry& Registry() {
+    return fd::test::GameRegistry();
 }
 
 std::shared_ptr<const CompactScenes> Built() {

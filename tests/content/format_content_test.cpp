@@ -13,20 +13,17 @@
 
 #include "engine/content/content.h"
 #include "game/registry.h"
+#include "support/content_files.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fd::engine::ComponentRegistry& Registry() {
-    static const fd::engine::ComponentRegistry registry(fd::game::ComponentTypes());
-    return registry;
-}
+using fd::test::Slurp;
 
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+const fd::engine::ComponentRegistry& Registry() {
+    return fd::test::GameRegistry();
 }
 
 // The formatter over `files`; its exit code.

@@ -125,6 +125,11 @@ struct Damaged {
     const char* problem;
 };
 
+// Printed by what is wrong with it in the test's description, the same in every build.
+void PrintTo(const Damaged& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class BrowserPrefsDamaged : public ::testing::TestWithParam<Damaged> {};
 
 TEST_P(BrowserPrefsDamaged, IsKeptAsideAndTheGameStartsFromWhatCouldBeRead) {
