@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/content/content.h"
-#include "engine/content/regular_file.h"
 #include "engine/content/scene_library.h"
+#include "engine/files/regular_file.h"
 
 namespace fd::engine {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/content/regular_file.h"
+#include "engine/files/regular_file.h"
 
 namespace fd::engine {
 

@@ -1,6 +1,7 @@
 // Reading a small file of the player's that anything may have been put in place of: only a
 // regular file is read (a FIFO would block for ever, a device may never end), and never more
-// than a limit. The save uses it; so may any other small file kept beside it.
+// than a limit, with a warning's words for what was found instead. The save uses it; so may any
+// other small file kept beside it. The careful opening itself is RegularFile's.
 #pragma once
 
 #include <cstddef>

@@ -254,7 +254,8 @@ std::string Driver::FrameOf(const std::string& rest) {
 }
 
 // As the window's mouse: the ads over the game take the clicks that land on them, else the
-// top-most shown catcher under the point gets the tap.
+// top-most shown catcher under the point gets the tap, or the small tap area within a finger's
+// reach of a point on nothing.
 std::string Driver::Click(const std::string& rest) {
     float x = 0, y = 0;
     std::istringstream in(rest);
@@ -262,7 +263,8 @@ std::string Driver::Click(const std::string& rest) {
         return Error("click needs X Y in reference units");
     const bool onScreen =
         x >= 0 && x < engine::kReferenceWidth && y >= 0 && y < engine::kReferenceHeight;
-    if (!onScreen || (TapTaker(hooks_.ads, y) == InputTaker::Game && !engine_.HitTest(x, y)))
+    if (!onScreen || (TapTaker(hooks_.ads, y) == InputTaker::Game && !engine_.HitTest(x, y) &&
+                      !engine_.TapTarget(x, y)))
         return Error("nothing to tap at " + FormatNumber(x) + " " + FormatNumber(y));
     DeliverTap(engine_, hooks_.ads, x, y);
     RunFrame();

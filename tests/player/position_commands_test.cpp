@@ -75,6 +75,10 @@ TEST(PositionCommands, ClickTapsTheTopMostShownCatcherAtThePoint) {
         {"5", "error: click needs X Y in reference units", true},
         {"5 5 5", "error: click needs X Y in reference units", true},
         {"five 5", "error: click needs X Y in reference units", true},
+        {"150 150", "ok", false},  // Button again
+        {"900 1640", "ok", true},  // on nothing, but a finger's reach of Loose
+        {"150 150", "ok", false},  // Button again
+        {"950 1640", "error: nothing to tap at 950 1640", false},  // past Loose's square
     };
     DriverSession game(OnTheBoard());
     std::vector<std::pair<std::size_t, std::size_t>> asked;  // the click's answer, then shown's

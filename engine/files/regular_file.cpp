@@ -1,4 +1,4 @@
-#include "engine/content/regular_file.h"
+#include "engine/files/regular_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,21 +8,45 @@
 
 namespace fd::engine {
 
+namespace {
+
+RegularFile::Fault FaultOfOpenError(int err) {
+    return err == ENOENT || err == ENOTDIR ? RegularFile::Fault::Missing
+                                           : RegularFile::Fault::Unreadable;
+}
+
+}  // namespace
+
+RegularFile::Fault RegularFile::Check(const struct stat& status) const {
+    if (!S_ISREG(status.st_mode)) return Fault::NotAFile;
+    if (static_cast<std::uint64_t>(status.st_size) > limit_) return Fault::TooLarge;
+    return Fault::None;
+}
+
 RegularFile::RegularFile(const std::filesystem::path& file, std::uint64_t limit) : limit_(limit) {
-    // Non-blocking, so that opening a FIFO with no writer returns at once instead of waiting.
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd_ < 0) {
-        fault_ = errno == ENOENT || errno == ENOTDIR ? Fault::Missing : Fault::Unreadable;
+    // Look before opening: opening a device may act on it.
+    if (::stat(file.c_str(), &status_) != 0) {
+        error_ = errno;
+        fault_ = FaultOfOpenError(error_);
         return;
     }
-    if (::fstat(fd_, &status_) != 0)
+    if ((fault_ = Check(status_)) != Fault::None) return;
+    // It may have been swapped since: non-blocking, so that a FIFO with no writer returns at
+    // once instead of waiting, and checked again on what was opened.
+    do {
+        fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) {
+        error_ = errno;
+        fault_ = FaultOfOpenError(error_);
+        return;
+    }
+    if (::fstat(fd_, &status_) != 0) {
+        error_ = errno;
         fault_ = Fault::Unreadable;
-    else if (!S_ISREG(status_.st_mode))
-        fault_ = Fault::NotAFile;
-    else if (Size() > limit_)
-        fault_ = Fault::TooLarge;
-    else
-        fault_ = Fault::None;
+    } else {
+        fault_ = Check(status_);
+    }
     if (fault_ != Fault::None) {
         ::close(fd_);
         fd_ = -1;
@@ -37,6 +61,7 @@ RegularFile::RegularFile(RegularFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       limit_(other.limit_),
       fault_(std::exchange(other.fault_, Fault::Missing)),
+      error_(other.error_),
       status_(other.status_) {}
 
 bool RegularFile::ReadAt(std::uint64_t offset, char* out, std::size_t size) const {

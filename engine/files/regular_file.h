@@ -17,6 +17,7 @@ class RegularFile {
     enum class Fault { None, Missing, NotAFile, TooLarge, Unreadable };
 
     // Opens `file` (following links) when it is a regular file of at most `limit` bytes.
+    // Status() tells what was found there when it was opened, not a file or too large.
     RegularFile(const std::filesystem::path& file, std::uint64_t limit);
     ~RegularFile();
     RegularFile(RegularFile&& other) noexcept;
@@ -25,6 +26,8 @@ class RegularFile {
     RegularFile& operator=(RegularFile&&) = delete;
 
     Fault Problem() const { return fault_; }
+    // The system's error number behind Missing or Unreadable.
+    int Error() const { return error_; }
     bool IsOpen() const { return fault_ == Fault::None; }
     // What the file was when it was opened.
     const struct stat& Status() const { return status_; }
@@ -38,9 +41,12 @@ class RegularFile {
     bool Unchanged() const;
 
   private:
+    Fault Check(const struct stat& status) const;
+
     int fd_ = -1;
     std::uint64_t limit_ = 0;
     Fault fault_ = Fault::Missing;
+    int error_ = 0;
     struct stat status_ {};
 };
 
