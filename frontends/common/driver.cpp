@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/access/describe.h"
+#include "frontends/common/screen_words.h"
 
 namespace fd::common {
 
@@ -272,12 +273,11 @@ std::string Driver::Click(const std::string& rest) {
 }
 
 std::string Driver::Describe() {
-    const engine::Description d = engine::Describe(engine_);
-    json controls = json::array();
     // What the ads over the game take is no control of the game now, as in `taps`.
+    const engine::Description d = ScreenInWords(engine_, hooks_.ads, TranslateFor(engine_));
+    json controls = json::array();
     for (const auto& c : d.controls)
-        if (TapTaker(hooks_.ads, Centre(engine_, *c.object).y) == InputTaker::Game)
-            controls.push_back({{"name", c.name}, {"object", c.object->Path()}});
+        controls.push_back({{"name", c.name}, {"object", c.object->Path()}});
     return Dump({{"text", d.text}, {"controls", controls}});
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "frontends/common/screen_words.h"
+
 namespace fd::common {
 
 void KeyboardPlay::Update() {
-    engine::Description now = engine::Describe(engine_);
+    engine::Description now = ScreenInWords(engine_, ads_, TranslateFor(engine_));
     const bool newView = !started_ || now.text != screen_.text;
     started_ = true;
     screen_ = std::move(now);

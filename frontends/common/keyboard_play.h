@@ -9,6 +9,7 @@
 
 #include "engine/access/describe.h"
 #include "engine/runtime/engine.h"
+#include "frontends/common/ads_click.h"
 
 namespace fd::common {
 
@@ -16,7 +17,9 @@ class KeyboardPlay {
   public:
     enum class Input { Next, Previous, Press };
 
-    explicit KeyboardPlay(const engine::Engine& engine) : engine_(engine) {}
+    // `ads`: what lies over the game; while a video plays the screen is the video's.
+    explicit KeyboardPlay(const engine::Engine& engine, AdsOverGame ads = {})
+        : engine_(engine), ads_(ads) {}
 
     // Looks at the screen after a frame: a new view (its words changed) puts the focus on its
     // first control and is announced; a focused control that is gone moves the focus to the
@@ -39,6 +42,7 @@ class KeyboardPlay {
     void Say(const std::string& words);
 
     const engine::Engine& engine_;
+    AdsOverGame ads_;
     engine::Description screen_;
     std::string focus_;  // the path of the focused control's object
     std::string speech_;

@@ -24,6 +24,7 @@
 #include "frontends/common/letterbox.h"
 #include "frontends/common/overlay.h"
 #include "frontends/common/player_settings.h"
+#include "frontends/common/screen_words.h"
 #include "frontends/common/synth.h"
 #include "frontends/common/tap.h"
 #include "frontends/web/browser_prefs.h"
@@ -302,7 +303,8 @@ class WebGame {
     // The screen in words for the page's accessibility layer: {"text", "controls": [{"name"}]},
     // the controls in reading order. Press(i) taps the i-th of them, as a tap at its centre.
     const std::string& Describe() {
-        const engine::Description d = engine::Describe(engine_);
+        const engine::Description d =
+            common::ScreenInWords(engine_, {&video_, &banner_}, common::TranslateFor(engine_));
         nlohmann::json controls = nlohmann::json::array();
         described_.clear();
         for (const auto& c : d.controls) {

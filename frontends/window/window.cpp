@@ -201,7 +201,8 @@ std::optional<KeyAction> ActionOf(SDL_Keycode key, Uint16 mod) {
 // window's keys and a script's `press` lines both come here.
 class Keys {
   public:
-    Keys(const WindowSetup& s, bool speaking) : s_(s), play_(s.engine), speaking_(speaking) {}
+    Keys(const WindowSetup& s, bool speaking)
+        : s_(s), play_(s.engine, {&s.video, &s.banner}), speaking_(speaking) {}
 
     // Taps the focused control as a click there would (the ads over the game take it first).
     void Act(KeyAction action, const std::function<void()>& back) {

@@ -190,6 +190,7 @@ TEST(Hints, WhileTheVideoPlaysTapsAndTheBackKeyAreTheVideosAndTheDriverSaysSo) {
     game.Send("wait 3");
     const auto ads = game.Send("ads");
     const auto tapsAfter = game.Send("taps");
+    const auto describeAfter = game.Send("describe");
     const auto close = game.Send("tap MenuScript.HintCloseButtonClick");
     const auto backAfter = game.Send("key back");
     const auto shownAfter = game.Send("shown");
@@ -197,7 +198,9 @@ TEST(Hints, WhileTheVideoPlaysTapsAndTheBackKeyAreTheVideosAndTheDriverSaysSo) {
 
     ASSERT_TRUE(Has(Parsed(game.Answer(shownUnder)), "Menu/HintCloseButton"));
     EXPECT_EQ(game.Answer(taps), "[]");
-    EXPECT_EQ(Parsed(game.Answer(describe))["controls"], json::array());
+    // The screen in words is the video's, not the hint under it.
+    EXPECT_EQ(Parsed(game.Answer(describe)),
+              json::parse(R"({"text": "Video: Reward after the video", "controls": []})"));
     const std::string takesTaps = "error: not tappable: a video is playing; it takes every tap";
     EXPECT_EQ(game.Answer(tap), takesTaps);
     EXPECT_EQ(game.Answer(tapObject), takesTaps);
@@ -210,6 +213,8 @@ TEST(Hints, WhileTheVideoPlaysTapsAndTheBackKeyAreTheVideosAndTheDriverSaysSo) {
 
     EXPECT_EQ(game.Answer(ads), R"({"banner":"shown","video":"idle"})");
     EXPECT_TRUE(Has(Parsed(game.Answer(tapsAfter)), "MenuScript.HintCloseButtonClick"));
+    EXPECT_EQ(Parsed(game.Answer(describeAfter))["text"].get<std::string>().find("Video:"),
+              std::string::npos);
     EXPECT_EQ(game.Answer(close), "ok");
     EXPECT_EQ(game.Answer(backAfter), "ok");
     EXPECT_TRUE(Has(Parsed(game.Answer(shownAfter)), "Menu/QuitObject01"));
