@@ -14,6 +14,7 @@
 #include "engine/content/content.h"
 #include "engine/save/prefs_file.h"
 #include "frontends/common/boot.h"
+#include "frontends/common/player_settings.h"
 #include "frontends/headless/headless.h"
 
 #ifdef FD_HAVE_WINDOW
@@ -36,6 +37,17 @@ void OpenWithSystem(const std::string& url) {
         // Reap it in the background so that no zombie is left.
         std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     }
+}
+
+// The player's settings, beside the save.
+constexpr const char* kSettingsFile = "settings.json";
+
+// The system's language for messages: LC_ALL, else LC_MESSAGES, else LANG.
+std::string SystemLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+            return common::LanguageOfLocale(value);
+    return "en";
 }
 
 #ifdef FD_HAVE_WINDOW
@@ -110,7 +122,16 @@ int main(int argc, char** argv) {
     const fs::path saveDir =
         opt.saveDir.empty() ? engine::PrefsFile::DefaultFolder() : fs::path(opt.saveDir);
     try {
-        common::Boot game(BootOptionsOf(opt, paths), [&saveDir](engine::PrefsStore::Warn warn) {
+        engine::PrefsFile settingsFile(
+            saveDir, [](const std::string& line) { std::cerr << "fourdoors: " << line << "\n"; },
+            kSettingsFile);
+        common::PlayerSettings settings(settingsFile);
+        common::BootOptions boot = BootOptionsOf(opt, paths);
+        boot.language = common::ChooseLanguage(opt.language, settings, SystemLanguage());
+        boot.languageChosen = [&settings](const std::string& language) {
+            settings.SetLanguage(language);
+        };
+        common::Boot game(boot, [&saveDir](engine::PrefsStore::Warn warn) {
             return std::make_unique<engine::PrefsFile>(saveDir, std::move(warn));
         });
         const int code = RunFrontEnd(game, opt, paths, saveDir);

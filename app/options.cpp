@@ -51,6 +51,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::IsMember({"ok", "fails", "none"}));
     cli.add_option("--video-seconds", o.videoSeconds, "Length of a simulated video")
         ->check(Seconds(0, 600));
+    cli.add_option("--lang", o.language,
+                   "Language of the game's texts (default: the one chosen on the title screen, "
+                   "else the system's)")
+        ->check(CLI::IsMember({"en", "ja"}));
     cli.add_option("--content", o.contentDir, "Content folder (default: the built-in one)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", o.screenshot, "Render off screen and write a PNG, then exit");

@@ -16,6 +16,7 @@ struct Options {
     std::string banner = "ok";
     double videoSeconds = 3;
     std::string contentDir;
+    std::string language;  // empty: the player's setting, else the system's
     // Window only.
     std::string screenshot;
     double after = 0;

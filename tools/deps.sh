@@ -7,7 +7,7 @@ browser_test=1
 [ "${1:-}" = "--no-browser-test" ] && browser_test=0
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  fonts-dejavu-core nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core fonts-ipafont-gothic nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-format clang libclang-rt-14-dev python3)
 
 # The web page and its browser test. Without them (and no root to install them) ./test says

@@ -21,3 +21,6 @@ tools/build-web.sh
 echo "web: page built in $(($(date +%s) - start)) s"
 timeout -k 10 300 node frontends/web/test/browser_test.mjs \
   --site build-web/site --native build/fourdoors --content content
+# The whole game through the page's accessibility layer alone, as a screen reader plays it.
+timeout -k 10 600 node frontends/web/test/access_test.mjs \
+  --site build-web/site --native build/fourdoors --content content

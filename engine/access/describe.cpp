@@ -45,14 +45,28 @@ const std::string* ShownCellSay(const Object& obj) {
 
 // The object's own words: its say, its drawn texts when it reads them, then the words of the
 // cell it shows.
-std::vector<std::string> WordsOf(const Object& obj) {
+std::vector<std::string> WordsOf(const Engine& engine, const Object& obj) {
     std::vector<std::string> out;
-    if (!obj.Def().say.empty()) out.push_back(obj.Def().say);
+    if (!obj.Def().say.empty()) out.push_back(engine.Translate(obj.Def().say));
     if (obj.Def().readsText)
         for (const Shape& s : obj.Def().shapes)
-            if (s.kind == Shape::Kind::Text && !s.text.empty()) out.push_back(s.text);
-    if (const std::string* cell = ShownCellSay(obj)) out.push_back(*cell);
+            if (s.kind == Shape::Kind::Text && !s.text.empty())
+                out.push_back(engine.Translate(s.text));
+    if (const std::string* cell = ShownCellSay(obj)) out.push_back(engine.Translate(*cell));
     return out;
+}
+
+// How words are joined: the parts of a view, the words of one control, a control's name and
+// its words.
+struct Joiners {
+    const char* parts;
+    const char* words;
+    const char* name;
+};
+
+Joiners JoinersFor(const std::string& language) {
+    if (language == "ja") return {" ", "、", "："};
+    return {" ", ", ", ": "};
 }
 
 // The nearest tap area at or above the object: its words belong to that control's name.
@@ -86,18 +100,19 @@ Description Describe(const Engine& engine) {
             break;
         }
     Description d;
+    const Joiners join = JoinersFor(engine.Language());
     const auto reachable = ReachableTapAreas(engine);
     std::map<const Object*, std::string> extra;  // a control's words beyond its label
     for (std::size_t i = first; i < order.size(); ++i) {
         const Object& obj = *order[i];
         if (!Visible(obj)) continue;
         const Object* control = ControlOf(obj);
-        for (const auto& words : WordsOf(obj))
-            Append(control ? extra[control] : d.text, words, control ? ", " : " ");
+        for (const auto& words : WordsOf(engine, obj))
+            Append(control ? extra[control] : d.text, words, control ? join.words : join.parts);
     }
     for (const Object* obj : reachable) {
-        std::string name = obj->Def().label;
-        if (auto it = extra.find(obj); it != extra.end()) Append(name, it->second, ": ");
+        std::string name = engine.Translate(obj->Def().label);
+        if (auto it = extra.find(obj); it != extra.end()) Append(name, it->second, join.name);
         // One thing drawn as several tap areas (the parts of a ring) is one control.
         const bool same = std::any_of(d.controls.begin(), d.controls.end(), [&](const Control& c) {
             return c.name == name && c.object->Def().tap == obj->Def().tap;

@@ -215,8 +215,8 @@ template <class IO>
 void Visit(IO& io, std::vector<Point>& v);
 template <class IO>
 void Visit(IO& io, std::vector<float>& v);
-template <class IO>
-void Visit(IO& io, std::map<std::string, FieldValue>& v);
+template <class IO, class V>
+void Visit(IO& io, std::map<std::string, V>& v);
 template <class IO>
 void Visit(IO& io, Color& v);
 template <class IO>
@@ -346,8 +346,8 @@ template <class IO>
 void Visit(IO& io, std::vector<float>& v) {
     VisitPlainVector(io, v);
 }
-template <class IO>
-void Visit(IO& io, std::map<std::string, FieldValue>& v) {
+template <class IO, class V>
+void Visit(IO& io, std::map<std::string, V>& v) {
     const std::size_t n = io.Count(v.size());
     if constexpr (IO::kReading) {
         for (std::size_t i = 0; i < n; ++i) {
@@ -432,7 +432,7 @@ void Visit(IO& io, AnimatorDef& v) {
 }
 template <class IO>
 void Visit(IO& io, TapDef& v) {
-    VisitEnum(io, v.kind, 3);
+    VisitEnum(io, v.kind, 4);
     Fields(io, v.type, v.op, v.arg, v.argText, v.target, v.objects);
 }
 template <class IO>
@@ -464,7 +464,7 @@ void Visit(IO& io, ObjectDef& v) {
 }
 template <class IO>
 void Visit(IO& io, SceneDef& v) {
-    Fields(io, v.name, v.areas);
+    Fields(io, v.name, v.areas, v.texts, v.catalogueFiles);
 }
 
 template <class IO>
@@ -606,7 +606,7 @@ bool CompactScenes::IsFresh(const std::string& scene, const fs::path& folder) co
     const Entry* entry = Find(scene);
     if (!entry) return false;
     for (const auto& f : entry->files) {
-        if (f.name.empty() || f.name.find('/') != std::string::npos) return false;
+        if (!IsSceneFileName(f.name)) return false;
         const fs::path file = folder / f.name;
         const auto stamp = StampOf(file);
         if (!stamp || stamp->size != f.size) return false;
@@ -665,6 +665,7 @@ std::string WriteCompactScenes(const fs::path& contentDir, const ComponentRegist
         std::vector<std::string> files{"scene.json"};
         for (const auto& area : scene.areas)
             files.push_back(fs::path(area.file).filename().string());
+        for (const auto& [code, file] : scene.catalogueFiles) files.push_back(file);
         for (const auto& f : files) {
             const fs::path file = contentDir / name / f;
             const RegularFile in(file, kMaxFileBytes);

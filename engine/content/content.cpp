@@ -275,7 +275,8 @@ void ParseArg(const json* j, const Operation& op, OpArg& arg, std::string& text,
 // The parser's working state for one scene: raw JSON kept until every name is known.
 class SceneParser {
   public:
-    SceneParser(const ComponentRegistry& registry) : registry_(registry) {}
+    SceneParser(const ComponentRegistry& registry, std::set<std::string> languages)
+        : registry_(registry), languages_(std::move(languages)) {}
 
     ObjectDef ParseArea(const json& j, const std::string& file) {
         Where w{file, ""};
@@ -653,7 +654,7 @@ class SceneParser {
     TapDef ParseTap(const json& j, const ObjectDef& def,
                     const std::vector<const ObjectDef*>& ancestors, const Where& w) {
         if (!j.is_object()) w.Fail("tap must be an object");
-        AllowOnly(j, {"call", "arg", "on", "show", "hide"}, w, "tap");
+        AllowOnly(j, {"call", "arg", "on", "show", "hide", "language"}, w, "tap");
         TapDef tap;
         auto paths = [&](const json& v, const char* what) {
             std::vector<std::string> out;
@@ -693,8 +694,13 @@ class SceneParser {
         } else if (j.contains("hide")) {
             tap.kind = TapDef::Kind::Hide;
             tap.objects = paths(j["hide"], "hide");
+        } else if (j.contains("language")) {
+            tap.kind = TapDef::Kind::Language;
+            tap.argText = Text(j["language"], w, "language");
+            if (tap.argText != "en" && !languages_.count(tap.argText))
+                w.Fail("language " + tap.argText + " is neither en nor one of scene.json's");
         } else {
-            w.Fail("tap needs call, show or hide");
+            w.Fail("tap needs call, show, hide or language");
         }
         return tap;
     }
@@ -717,7 +723,50 @@ class SceneParser {
     std::map<std::string, const json*> raw_;
     std::map<std::string, const ObjectDef*> objects_;
     std::set<std::string> fadeTargets_;  // objects whose opacity a clip changes
+    std::set<std::string> languages_;    // beside English
 };
+
+// Every text of an object that a player reads: its label, its words, the texts it draws and
+// those of its strip's cells.
+void ForEachText(const ObjectDef& def, const std::function<void(const std::string&)>& visit) {
+    visit(def.label);
+    if (def.caption) visit(*def.caption);
+    visit(def.say);
+    for (const Shape& s : def.shapes)
+        if (s.kind == Shape::Kind::Text) visit(s.text);
+    if (def.strip)
+        for (const auto& cell : def.strip->cells) {
+            visit(cell.say);
+            for (const Shape& s : cell.shapes)
+                if (s.kind == Shape::Kind::Text) visit(s.text);
+        }
+}
+
+// Every text in words has its translation in every catalogue of the scene.
+void CheckTranslated(const ObjectDef& def, const SceneDef& scene) {
+    ForEachText(def, [&](const std::string& text) {
+        if (!IsWords(text)) return;
+        for (const auto& [language, catalogue] : scene.texts)
+            if (!catalogue.count(text))
+                Where{def.file, def.path}.Fail("\"" + text + "\" has no " + language + " text in " +
+                                               scene.catalogueFiles.at(language));
+    });
+    for (const auto& c : def.children) CheckTranslated(c, scene);
+}
+
+// A catalogue file: a JSON object of English text to its translation.
+Catalogue ParseCatalogue(const json& j, const std::string& file) {
+    Where w{file, "-"};
+    if (!j.is_object()) w.Fail("a catalogue holds one object of English text to its translation");
+    Catalogue out;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        w.object = it.key();
+        // An empty translation draws nothing: a line of a paragraph that the language's
+        // words do not need.
+        out.emplace(it.key(), Text(it.value(), w, "a translation"));
+    }
+    return out;
+}
 
 // nlohmann's own parser building the document, with every object's keys watched: of a key that
 // comes twice in one object the parser would keep the last silently, so it is noted, with the
@@ -838,6 +887,26 @@ SceneDef LoadSceneWith(const fs::path& folder, const std::string& scene,
     Where w{sceneFile.string(), scene};
     if (!index.is_object() || !index.contains("areas") || !index["areas"].is_array())
         w.Fail("scene.json must hold {\"areas\": [file, ...]}");
+    // More languages than English: {"languages": {"ja": "../ja.json"}}, each file beside
+    // scene.json or in the folder above it (one catalogue for every scene).
+    SceneDef def;
+    if (const json* languages = Member(index, "languages")) {
+        if (!languages->is_object()) w.Fail("languages must be an object of code to file");
+        for (auto it = languages->begin(); it != languages->end(); ++it) {
+            const std::string& code = it.key();
+            const bool plainCode = code.size() == 2 &&
+                                   std::islower(static_cast<unsigned char>(code[0])) &&
+                                   std::islower(static_cast<unsigned char>(code[1]));
+            if (!plainCode || code == "en")
+                w.Fail("a language is a code of two letters other than en: " + code);
+            std::string f = Text(it.value(), w, "a catalogue file");
+            if (!IsSceneFileName(f))
+                w.Fail("a catalogue lies beside scene.json or one folder up: " + f);
+            def.texts[code] =
+                ParseCatalogue(ParseJson(read(folder / f), folder / f), (folder / f).string());
+            def.catalogueFiles[code] = f;
+        }
+    }
     // The raw JSON must outlive the parser's second pass.
     std::vector<json> files;
     std::vector<std::string> names;
@@ -849,8 +918,9 @@ SceneDef LoadSceneWith(const fs::path& folder, const std::string& scene,
         files.push_back(ParseJson(read(folder / f), folder / f));
         names.push_back((folder / f).string());
     }
-    SceneParser parser(registry);
-    SceneDef def;
+    std::set<std::string> languages;
+    for (const auto& [code, catalogue] : def.texts) languages.insert(code);
+    SceneParser parser(registry, languages);
     def.name = scene;
     std::set<std::string> areaNames;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -859,7 +929,21 @@ SceneDef LoadSceneWith(const fs::path& folder, const std::string& scene,
             Where{names[i], def.areas.back().name}.Fail("two areas with this name");
     }
     parser.Resolve(def);
+    for (const auto& area : def.areas) CheckTranslated(area, def);
     return def;
+}
+
+bool IsSceneFileName(std::string_view name) {
+    if (name.rfind("../", 0) == 0) name.remove_prefix(3);
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
+bool IsWords(std::string_view text) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (letter(text[i - 1]) && letter(text[i])) return true;
+    return false;
 }
 
 std::vector<std::string> SceneNames(const fs::path& contentDir) {

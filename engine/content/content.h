@@ -94,11 +94,11 @@ struct AnimatorDef {
 };
 
 struct TapDef {
-    enum class Kind { Call, Show, Hide };
+    enum class Kind { Call, Show, Hide, Language };
     Kind kind = Kind::Call;
     std::string type, op;  // Call
     OpArg arg;
-    std::string argText;               // the argument as the driver compares it
+    std::string argText;               // the argument as the driver compares it; Language: its code
     std::string target;                // Call: resolved path of the object holding the component
     std::vector<std::string> objects;  // Show / Hide: resolved paths
     bool operator==(const TapDef&) const = default;
@@ -195,11 +195,23 @@ struct ObjectDef {
     bool operator==(const ObjectDef&) const = default;
 };
 
+// The texts of a scene in one more language than English: the English text to its translation.
+using Catalogue = std::map<std::string, std::string>;
+
 struct SceneDef {
     std::string name;
     std::vector<ObjectDef> areas;
+    // By language code ("ja"): every text a player reads, English first, from the catalogues
+    // that scene.json names; English needs none.
+    std::map<std::string, Catalogue> texts;
+    // By language code: the catalogue's file as scene.json names it, beside it or one folder up.
+    std::map<std::string, std::string> catalogueFiles;
     bool operator==(const SceneDef&) const = default;
 };
+
+// Whether a text is words that a player reads, and so needs every language: two letters in a
+// row. A lone digit or letter ("3", "A", "0 3 4 1") reads the same in every language.
+bool IsWords(std::string_view text);
 
 class ContentError : public std::runtime_error {
   public:
@@ -232,6 +244,10 @@ std::string ReadContentFile(const std::filesystem::path& file);
 
 // The scenes that exist in the content folder (folders holding a scene.json).
 std::vector<std::string> SceneNames(const std::filesystem::path& contentDir);
+
+// Whether a name that scene.json gives names a file beside it ("Hall.json") or one folder up
+// ("../ja.json", the catalogue that every scene shares), and nothing else.
+bool IsSceneFileName(std::string_view name);
 
 // Parses "#rrggbb" or "#rrggbbaa".
 std::optional<Color> ParseColor(const std::string& text);

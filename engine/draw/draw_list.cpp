@@ -68,7 +68,7 @@ class Builder {
         if (d.tap && !caption.empty()) {
             LabelItem label;
             label.x = f.x, label.y = f.y, label.w = f.w, label.h = f.h;
-            label.text = caption;
+            label.text = engine_.Translate(caption);
             label.area = &obj;
             list_.labels.push_back(std::move(label));
         }
@@ -151,7 +151,8 @@ class Builder {
                     break;
                 case Shape::Kind::Text:
                     item.x = ox + s.x * k, item.y = oy + s.y * k;
-                    item.text = s.text, item.size = s.size * k, item.align = s.align;
+                    item.text = engine_.Translate(s.text), item.size = s.size * k,
+                    item.align = s.align;
                     item.bold = s.bold;
                     Fill(item, DrawItem::Kind::Text, *s.fill, opacity, clip);
                     break;

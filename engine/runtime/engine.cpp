@@ -21,6 +21,7 @@ Engine::Engine(const ComponentRegistry& registry, SceneLibrary scenes, Preferenc
     services_.app = this;
     services_.backKey = this;
     services_.log = this;
+    language_ = options_.language;
 }
 
 Engine::~Engine() = default;
@@ -108,6 +109,10 @@ void Engine::RunTap(Object& obj) {
             break;
         case TapDef::Kind::Hide:
             for (const auto& p : tap.objects) scene_->Find(p)->SetActive(false);
+            break;
+        case TapDef::Kind::Language:
+            language_ = tap.argText;
+            if (options_.languageChosen) options_.languageChosen(language_);
             break;
     }
 }
@@ -212,6 +217,15 @@ Object* Engine::HitTest(float x, float y) const {
         if (x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h) return *it;
     }
     return nullptr;
+}
+
+const std::string& Engine::Translate(const std::string& english) const {
+    if (language_ == "en" || !scene_) return english;
+    const auto& texts = scene_->Def().texts;
+    const auto catalogue = texts.find(language_);
+    if (catalogue == texts.end()) return english;
+    const auto it = catalogue->second.find(english);
+    return it == catalogue->second.end() ? english : it->second;
 }
 
 Object* Engine::TapTarget(float x, float y) const {

@@ -56,6 +56,10 @@ struct EngineOptions {
     std::function<void(const std::string&)> logSink;
     // Runs the system's opener for an address; the default records it only.
     std::function<void(const std::string&)> urlOpener;
+    // The language the player reads ("en", or a language of the content's catalogues).
+    std::string language = "en";
+    // Hears the language that the player chose on screen, to keep it as a setting.
+    std::function<void(const std::string&)> languageChosen;
 };
 
 class Engine : public Scenes, public App, public BackKey, public Log, public MainThreadQueue {
@@ -84,6 +88,12 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
     double Now() const override { return time_; }
     bool HasQuit() const { return quit_; }
     const ComponentRegistry& Registry() const { return registry_; }
+
+    // The language the player reads, and a text of the content in it: the scene's catalogue
+    // for that language gives it, English stays as it is (as does a text the catalogue lacks).
+    const std::string& Language() const { return language_; }
+    void SetLanguage(const std::string& language) { language_ = language; }
+    const std::string& Translate(const std::string& english) const;
     Services& Sys() { return services_; }
 
     // Hit testing: the top-most shown object under the point that catches taps.
@@ -188,6 +198,7 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
     bool backQueued_ = false;
     bool backDown_ = false;
     bool quit_ = false;
+    std::string language_;
 
     Record<std::string> log_, triggers_, soundNames_, urls_;
     Record<SoundEvent> soundEvents_;

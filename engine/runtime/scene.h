@@ -154,6 +154,7 @@ class Scene {
     Scene& operator=(const Scene&) = delete;
 
     const std::string& Name() const { return def_.name; }
+    const SceneDef& Def() const { return def_; }
     Object* Find(const std::string& path) const;
     // Every object in tree order (parents before children, later siblings later).
     const std::vector<Object*>& InTreeOrder() const { return order_; }

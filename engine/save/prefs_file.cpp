@@ -22,8 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTempPrefix = "prefs.json.tmp-";
-constexpr const char* kCorruptPrefix = "prefs.json.corrupt-";
+// Beside a store's own file: a temporary file while it is written, and kept unreadable copies.
+std::string TempPrefix(const std::string& fileName) {
+    return fileName + ".tmp-";
+}
+std::string CorruptPrefix(const std::string& fileName) {
+    return fileName + ".corrupt-";
+}
 
 std::string ErrnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
@@ -93,8 +98,8 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to, int& err) {
 }
 
 // Temporary files of writers that were killed mid-write; ours are named after our pid.
-void RemoveStaleTemps(const fs::path& folder) {
-    const std::string prefix = kTempPrefix;
+void RemoveStaleTemps(const fs::path& folder, const std::string& fileName) {
+    const std::string prefix = TempPrefix(fileName);
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
@@ -113,13 +118,14 @@ void RemoveStaleTemps(const fs::path& folder) {
 
 }  // namespace
 
-PrefsFile::PrefsFile(fs::path folder, Warn warn)
-    : PrefsStore(std::move(warn)), folder_(std::move(folder)) {
+PrefsFile::PrefsFile(fs::path folder, Warn warn, std::string fileName)
+    : PrefsStore(std::move(warn)), folder_(std::move(folder)), fileName_(std::move(fileName)) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    RemoveStaleTemps(folder_);
+    RemoveStaleTemps(folder_, fileName_);
     Load();
-    CheckWritable();
+    // A folder that takes no save is the save's news; a store beside it does not repeat it.
+    if (fileName_ == kFileName) CheckWritable();
 }
 
 // A folder where nothing can be saved is news at the start, once; the flushes that then fail
@@ -187,7 +193,7 @@ void PrefsFile::Load() {
 
 // On success `result` holds the name the file was kept under, otherwise the reason.
 bool PrefsFile::KeepCorruptAside(std::string& result) {
-    const std::string base = kCorruptPrefix + UtcStamp();
+    const std::string base = CorruptPrefix(fileName_) + UtcStamp();
     for (int n = 0; n < 1000; ++n) {
         std::string name = n == 0 ? base : base + "-" + std::to_string(n);
         int err = 0;
@@ -215,7 +221,7 @@ bool PrefsFile::KeepCorruptAside(std::string& result) {
 // prefs.json and was moved aside is left alone: it is no save of ours.
 void PrefsFile::RemoveKeptCopies() {
     dropKeptCopies_ = false;
-    const std::string prefix = kCorruptPrefix;
+    const std::string prefix = CorruptPrefix(fileName_);
     std::vector<std::string> failures;
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
@@ -282,7 +288,7 @@ PrefsFile::Written PrefsFile::WriteAtomically(std::string& error) {
     }
 
     const std::string text = SerializePrefs(values_);
-    const fs::path temp = folder_ / (kTempPrefix + std::to_string(::getpid()));
+    const fs::path temp = folder_ / (TempPrefix(fileName_) + std::to_string(::getpid()));
     const fs::path target = FilePath();
     ::unlink(temp.c_str());  // a leftover of ours; O_EXCL below refuses anything else
     int fd;

@@ -24,7 +24,9 @@ class PrefsFile : public PrefsStore {
     // 32-bit integers, a key written twice) is renamed to prefs.json.corrupt-<UTC time> (never
     // overwritten), `warn` gets one line about it, and the entries that could be read are
     // written back at once. `warn` also hears about failed writes.
-    PrefsFile(std::filesystem::path folder, Warn warn);
+    // `fileName` names a store of another kind kept the same way beside the save (the
+    // player's settings); its temporary and kept copies are named after it.
+    PrefsFile(std::filesystem::path folder, Warn warn, std::string fileName = kFileName);
 
     // $XDG_DATA_HOME/fourdoors when that is set to an absolute path, else
     // $HOME/.local/share/fourdoors.
@@ -40,7 +42,7 @@ class PrefsFile : public PrefsStore {
     void Flush() override;
 
     const std::filesystem::path& Folder() const { return folder_; }
-    std::filesystem::path FilePath() const { return folder_ / kFileName; }
+    std::filesystem::path FilePath() const { return folder_ / fileName_; }
 
   private:
     // Whether a write put the new file in place, and whether the folder's entry is on disk too.
@@ -53,6 +55,7 @@ class PrefsFile : public PrefsStore {
     Written WriteAtomically(std::string& error);
 
     std::filesystem::path folder_;
+    std::string fileName_;
     // The unreadable file still sits under the real name and must be moved before a write.
     bool corruptPending_ = false;
     bool failureReported_ = false;

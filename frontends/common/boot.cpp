@@ -68,6 +68,8 @@ Boot::Boot(const BootOptions& o, const OpenStore& openStore) : registry_(game::C
     engine::EngineOptions eo;
     eo.platform = ParsePlatform(o.platform);
     eo.logSink = o.logSink;
+    eo.language = o.language;
+    eo.languageChosen = o.languageChosen;
     if (o.openUrl)
         eo.urlOpener = [open = o.openUrl](const std::string& url) {
             if (IsWebAddress(url)) open(url);

@@ -31,6 +31,9 @@ struct BootOptions {
     std::function<void(const std::string&)> openUrl;
     // Every log line as it is written; none: the log is kept for the driver only.
     std::function<void(const std::string&)> logSink;
+    // The language the player reads, and who keeps the one chosen on screen.
+    std::string language = "en";
+    std::function<void(const std::string&)> languageChosen;
 };
 
 // Why the game could not start. `what()` is the message without the program's name.

@@ -28,9 +28,17 @@ DrawItem Caption(std::string text, float x, float y, float size, bool bold, Colo
     return item;
 }
 
+std::string In(const Translate& words, const std::string& english) {
+    return words ? words(english) : english;
+}
+
 }  // namespace
 
-std::vector<DrawItem> BannerItems(const common::BannerBar& bar) {
+Translate TranslateFor(const engine::Engine& engine) {
+    return [&engine](const std::string& english) { return engine.Translate(english); };
+}
+
+std::vector<DrawItem> BannerItems(const common::BannerBar& bar, const Translate& words) {
     const float w = std::min(bar.w, engine::kReferenceWidth);
     const float h = bar.h;
     const float x = (engine::kReferenceWidth - w) / 2;
@@ -39,13 +47,13 @@ std::vector<DrawItem> BannerItems(const common::BannerBar& bar) {
         Box(x, y, w, h, 0, {236, 236, 236, 255}),
         Box(x, bar.top ? y + h - 3 : y, w, 3, 0, {170, 170, 170, 255}),
         Box(x + 16, y + h / 2 - 18, 56, 36, 6, {240, 180, 40, 255}),
-        Caption("Ad", x + 44, y + h / 2, 24, true, {255, 255, 255, 255}),
-        Caption("Advertisement", x + w / 2, y + h / 2, std::min(44.0f, h * 0.45f), false,
+        Caption(In(words, "Ad"), x + 44, y + h / 2, 24, true, {255, 255, 255, 255}),
+        Caption(In(words, "Advertisement"), x + w / 2, y + h / 2, std::min(44.0f, h * 0.45f), false,
                 {90, 90, 90, 255}),
     };
 }
 
-std::vector<DrawItem> VideoItems(double secondsLeft) {
+std::vector<DrawItem> VideoItems(double secondsLeft, const Translate& words) {
     const float cx = engine::kReferenceWidth / 2, cy = engine::kReferenceHeight / 2;
     DrawItem play;
     play.kind = DrawItem::Kind::Poly;
@@ -56,9 +64,9 @@ std::vector<DrawItem> VideoItems(double secondsLeft) {
         Box(0, 0, engine::kReferenceWidth, engine::kReferenceHeight, 0, {8, 8, 12, 255}),
         Box(cx - 400, cy - 260, 800, 450, 24, {40, 44, 60, 255}),
         play,
-        Caption("Video", cx, cy - 340, 88, true, {255, 255, 255, 255}),
+        Caption(In(words, "Video"), cx, cy - 340, 88, true, {255, 255, 255, 255}),
         Caption(std::to_string(left), cx, cy + 300, 120, true, {255, 255, 255, 255}),
-        Caption("Reward after the video", cx, cy + 430, 40, false, {170, 170, 180, 255}),
+        Caption(In(words, "Reward after the video"), cx, cy + 430, 40, false, {170, 170, 180, 255}),
     };
 }
 
@@ -69,11 +77,11 @@ engine::DrawList GamePicture(const engine::Engine& engine, bool labels) {
 }
 
 std::vector<engine::DrawItem> AdsItems(const engine::SimRewardedVideo& video,
-                                       const engine::SimBanner& banner) {
+                                       const engine::SimBanner& banner, const Translate& words) {
     std::vector<engine::DrawItem> items;
-    if (const auto bar = BannerOnScreen(banner)) items = BannerItems(*bar);
+    if (const auto bar = BannerOnScreen(banner)) items = BannerItems(*bar, words);
     if (video.Playing()) {
-        auto screen = VideoItems(video.SecondsLeft());
+        auto screen = VideoItems(video.SecondsLeft(), words);
         items.insert(items.end(), screen.begin(), screen.end());
     }
     return items;

@@ -2,6 +2,8 @@
 // list: the banner's bar and the video's screen as draw items in reference units. No SDL here.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/ads/sim_ads.h"
@@ -15,14 +17,23 @@ namespace fd::common {
 // tap areas that a tap would reach now.
 engine::DrawList GamePicture(const engine::Engine& engine, bool labels);
 
+// A front end's own text in the player's language (the content's catalogues hold these too);
+// none: English.
+using Translate = std::function<std::string(const std::string&)>;
+
+// The engine's translation of the texts of its content.
+Translate TranslateFor(const engine::Engine& engine);
+
 // What the ads put over the game now: the banner's bar, then a playing video's screen.
 std::vector<engine::DrawItem> AdsItems(const engine::SimRewardedVideo& video,
-                                       const engine::SimBanner& banner);
+                                       const engine::SimBanner& banner,
+                                       const Translate& words = {});
 
 // A grey bar with an "Ad" badge and "Advertisement".
-std::vector<engine::DrawItem> BannerItems(const common::BannerBar& bar);
+std::vector<engine::DrawItem> BannerItems(const common::BannerBar& bar,
+                                          const Translate& words = {});
 // An opaque dark screen over the whole game, as a real video covers it, with a play sign and
 // the seconds left.
-std::vector<engine::DrawItem> VideoItems(double secondsLeft);
+std::vector<engine::DrawItem> VideoItems(double secondsLeft, const Translate& words = {});
 
 }  // namespace fd::common

@@ -11,13 +11,17 @@ constexpr std::size_t kAll = static_cast<std::size_t>(-1);
 
 }  // namespace
 
-BrowserPrefs::BrowserPrefs(KeyValueStorage& storage, Warn warn, Told told)
-    : PrefsStore(std::move(warn)), storage_(storage), told_(std::move(told)) {
+BrowserPrefs::BrowserPrefs(KeyValueStorage& storage, Warn warn, Told told, std::string key)
+    : PrefsStore(std::move(warn)),
+      storage_(storage),
+      told_(std::move(told)),
+      key_(std::move(key)),
+      copyPrefix_(key_ + ".corrupt-") {
     Load();
 }
 
 void BrowserPrefs::Load() {
-    const std::optional<std::string> text = storage_.Get(kKey);
+    const std::optional<std::string> text = storage_.Get(key_);
     if (!text) return;  // a new game
     std::string problem;
     values_ = engine::ParsePrefs(*text, problem);
@@ -26,17 +30,16 @@ void BrowserPrefs::Load() {
     corrupt_ = true;
     std::string outcome;
     const bool kept = KeepCorruptAside(outcome);
-    WarnUnreadable(std::string("the browser's ") + kKey, problem,
-                   kept ? outcome : NotKept(outcome));
+    WarnUnreadable("the browser's " + key_, problem, kept ? outcome : NotKept(outcome));
     // What could be read is stored again at once: closing the tab before the next milestone
     // must not lose it. A save that could not be kept aside still lies where it was.
     if (kept) Flush();
 }
 
-// On success the unreadable save no longer lies under kKey and `outcome` says what became of
+// On success the unreadable save no longer lies under key_ and `outcome` says what became of
 // it; otherwise `outcome` says why it could not be kept.
 bool BrowserPrefs::KeepCorruptAside(std::string& outcome) {
-    const std::string base = kCopyPrefix + engine::UtcStamp();
+    const std::string base = copyPrefix_ + engine::UtcStamp();
     std::string key;
     for (int n = 0; n < kMaxKeptCopies && key.empty(); ++n) {
         std::string name = n == 0 ? base : base + "-" + std::to_string(n);
@@ -47,7 +50,7 @@ bool BrowserPrefs::KeepCorruptAside(std::string& outcome) {
         return false;
     }
     std::string error;
-    switch (storage_.Copy(kKey, key, kAll, error)) {
+    switch (storage_.Copy(key_, key, kAll, error)) {
         case KeyValueStorage::Stored::kYes:
             outcome = KeptAs(key);
             Tell(Damage::kKept);
@@ -58,7 +61,7 @@ bool BrowserPrefs::KeepCorruptAside(std::string& outcome) {
         case KeyValueStorage::Stored::kNoRoom: {
             // A save that fills most of the storage: left where it is, the game could never
             // save again. What fits of it is kept, and the rest goes.
-            const std::size_t total = storage_.Length(kKey).value_or(0);
+            const std::size_t total = storage_.Length(key_).value_or(0);
             const std::size_t kept = KeepWhatFits(key);
             outcome = kept > 0 ? "the storage has no room for all of it: kept its first " +
                                      std::to_string(kept) + " of " + std::to_string(total) +
@@ -68,7 +71,7 @@ bool BrowserPrefs::KeepCorruptAside(std::string& outcome) {
             break;
         }
     }
-    storage_.Remove(kKey);
+    storage_.Remove(key_);
     corrupt_ = false;
     return true;
 }
@@ -76,11 +79,11 @@ bool BrowserPrefs::KeepCorruptAside(std::string& outcome) {
 // The longest beginning of the save that can be stored under `key` beside it, stored there;
 // its length (0: none).
 std::size_t BrowserPrefs::KeepWhatFits(const std::string& key) {
-    std::size_t fits = 0, tooLong = storage_.Length(kKey).value_or(0);
+    std::size_t fits = 0, tooLong = storage_.Length(key_).value_or(0);
     std::string error;
     while (tooLong - fits > 1) {
         const std::size_t mid = fits + (tooLong - fits) / 2;
-        if (storage_.Copy(kKey, key, mid, error) == KeyValueStorage::Stored::kYes) {
+        if (storage_.Copy(key_, key, mid, error) == KeyValueStorage::Stored::kYes) {
             fits = mid;
         } else {
             tooLong = mid;
@@ -114,8 +117,8 @@ void BrowserPrefs::Flush() {
     }
     if (failureReported_) return;
     failureReported_ = true;
-    SafeWarn(std::string("prefs: cannot save to the browser's ") + kKey + ": " +
-             engine::OneLine(error) + "; the stored save is unchanged");
+    SafeWarn("prefs: cannot save to the browser's " + key_ + ": " + engine::OneLine(error) +
+             "; the stored save is unchanged");
 }
 
 // After a full clear the empty store replaces whatever is stored: nothing of the old progress
@@ -128,7 +131,7 @@ bool BrowserPrefs::Write(std::string& error) {
             return false;
         }
     }
-    if (storage_.Set(kKey, engine::SerializePrefs(values_), error) != KeyValueStorage::Stored::kYes)
+    if (storage_.Set(key_, engine::SerializePrefs(values_), error) != KeyValueStorage::Stored::kYes)
         return false;
     corrupt_ = false;
     return true;
@@ -136,7 +139,7 @@ bool BrowserPrefs::Write(std::string& error) {
 
 void BrowserPrefs::RemoveKeptCopies() {
     dropKeptCopies_ = false;
-    for (const auto& key : storage_.KeysStartingWith(kCopyPrefix)) storage_.Remove(key);
+    for (const auto& key : storage_.KeysStartingWith(copyPrefix_)) storage_.Remove(key);
 }
 
 }  // namespace fd::web

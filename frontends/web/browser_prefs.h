@@ -55,7 +55,9 @@ class BrowserPrefs : public engine::PrefsStore {
 
     // Reads the save from the storage; `warn` hears about an unreadable save and failed writes,
     // `told` (when given) what became of an unreadable save, for the player.
-    BrowserPrefs(KeyValueStorage& storage, Warn warn, Told told = nullptr);
+    // `key` names a store of another kind kept the same way (the player's settings); its
+    // kept copies are named after it.
+    BrowserPrefs(KeyValueStorage& storage, Warn warn, Told told = nullptr, std::string key = kKey);
 
     // Writes the whole store. A failure is reported once until a write succeeds again; the
     // stored save stays as it was. The first write after DeleteAll also removes the copies of
@@ -72,6 +74,8 @@ class BrowserPrefs : public engine::PrefsStore {
 
     KeyValueStorage& storage_;
     Told told_;
+    std::string key_;         // where the store lies
+    std::string copyPrefix_;  // where copies of an unreadable one are kept
     // The unreadable save still lies under kKey until a copy of it is kept.
     bool corrupt_ = false;
     bool failureReported_ = false;

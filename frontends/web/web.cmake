@@ -52,4 +52,9 @@ foreach(file ${FD_WEB_PAGE})
     DEPENDS ${file})
   list(APPEND FD_WEB_PAGE_OUT ${FD_WEB_SITE}/${name})
 endforeach()
+# The content's catalogue, for the page's own messages in the player's language.
+add_custom_command(OUTPUT ${FD_WEB_SITE}/ja.json
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/content/ja.json ${FD_WEB_SITE}/ja.json
+  DEPENDS ${CMAKE_SOURCE_DIR}/content/ja.json)
+list(APPEND FD_WEB_PAGE_OUT ${FD_WEB_SITE}/ja.json)
 add_custom_target(web_page ALL DEPENDS ${FD_WEB_PAGE_OUT})

@@ -11,9 +11,11 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/access/describe.h"
 #include "engine/content/content.h"
 #include "engine/draw/draw_list.h"
 #include "engine/runtime/engine.h"
@@ -21,6 +23,7 @@
 #include "frontends/common/driver.h"
 #include "frontends/common/letterbox.h"
 #include "frontends/common/overlay.h"
+#include "frontends/common/player_settings.h"
 #include "frontends/common/synth.h"
 #include "frontends/common/tap.h"
 #include "frontends/web/browser_prefs.h"
@@ -241,11 +244,20 @@ class SoundBank {
     std::vector<float> samples_;
 };
 
+// The player's settings in the browser: their own key beside the save's.
+constexpr const char* kSettingsKey = "fourdoors/settings.json";
+
 class WebGame {
   public:
-    // Throws common::BootError.
-    explicit WebGame(const common::BootOptions& options)
-        : boot_(options,
+    // Throws common::BootError. `language`: the address's choice for this run, if any;
+    // `systemLanguage`: the browser's.
+    WebGame(common::BootOptions options, const std::string& language,
+            const std::string& systemLanguage)
+        : settingsStore_(
+              storage_, [](const std::string& line) { std::cerr << "fourdoors: " << line << "\n"; },
+              nullptr, kSettingsKey),
+          settings_(settingsStore_),
+          boot_(WithLanguage(std::move(options), language, systemLanguage),
                 [this](engine::PrefsStore::Warn warn) {
                     return std::make_unique<web::BrowserPrefs>(
                         storage_, std::move(warn), [](web::BrowserPrefs::Damage how) {
@@ -287,6 +299,30 @@ class WebGame {
         return false;
     }
 
+    // The screen in words for the page's accessibility layer: {"text", "controls": [{"name"}]},
+    // the controls in reading order. Press(i) taps the i-th of them, as a tap at its centre.
+    const std::string& Describe() {
+        const engine::Description d = engine::Describe(engine_);
+        nlohmann::json controls = nlohmann::json::array();
+        described_.clear();
+        for (const auto& c : d.controls) {
+            controls.push_back({{"name", c.name}});
+            described_.push_back(c.object->Path());
+        }
+        description_ =
+            nlohmann::json{
+                {"text", d.text}, {"controls", controls}, {"language", engine_.Language()}}
+                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return description_;
+    }
+    void Press(int i) {
+        if (i < 0 || i >= static_cast<int>(described_.size())) return;
+        const engine::Object* obj = engine_.Current().Find(described_[static_cast<std::size_t>(i)]);
+        if (!obj || !engine_.Reachable(*obj)) return;  // gone since it was described
+        const auto f = engine_.WorldFrame(*obj);
+        common::DeliverTap(engine_, {&video_, &banner_}, f.x + f.w / 2, f.y + f.h / 2);
+    }
+
     const std::vector<float>& FitData() const { return fit_; }
     const std::vector<float>& TapFrameData() const { return tapFrame_; }
     const web::FrameEncoder& Encoded() const { return encoder_; }
@@ -300,10 +336,19 @@ class WebGame {
         encoder_.Clear();
         encoder_.Add(list.items);
         encoder_.Add(list.labelItems);
-        encoder_.Add(common::AdsItems(video_, banner_));
+        encoder_.Add(common::AdsItems(video_, banner_, common::TranslateFor(engine_)));
+    }
+
+    common::BootOptions WithLanguage(common::BootOptions o, const std::string& language,
+                                     const std::string& systemLanguage) {
+        o.language = common::ChooseLanguage(language, settings_, systemLanguage);
+        o.languageChosen = [this](const std::string& chosen) { settings_.SetLanguage(chosen); };
+        return o;
     }
 
     LocalStorage storage_;
+    web::BrowserPrefs settingsStore_;
+    common::PlayerSettings settings_;
     common::Boot boot_;
     engine::Engine& engine_;
     engine::SimRewardedVideo& video_;
@@ -314,6 +359,8 @@ class WebGame {
     web::FrameEncoder encoder_;
     std::vector<int> sounds_;
     SoundBank bank_;
+    std::string description_;
+    std::vector<std::string> described_;  // the paths of the controls last described
 };
 
 std::unique_ptr<WebGame> gGame;
@@ -334,7 +381,11 @@ extern "C" {
 // "android": the page is played on phones, whose back navigation is the back key that the
 // game heeds on Android only. 0 on success; otherwise fd_error() says why.
 EMSCRIPTEN_KEEPALIVE int fd_start(const char* scene, const char* ads, const char* banner,
-                                  const char* platform, double videoSeconds) {
+                                  const char* platform, double videoSeconds, const char* language,
+                                  const char* systemLanguage) {
+    const std::string lang = language;
+    if (!lang.empty() && lang != "en" && lang != "ja")
+        return Fail(2, "lang: no such language: " + lang);
     if (gGame) return Fail(1, "the game has started already");
     common::BootOptions o;
     o.scene = scene;
@@ -349,7 +400,7 @@ EMSCRIPTEN_KEEPALIVE int fd_start(const char* scene, const char* ads, const char
     o.openUrl = OpenInNewTab;
     o.logSink = [](const std::string& line) { std::cout << line << std::endl; };
     try {
-        gGame = std::make_unique<WebGame>(o);
+        gGame = std::make_unique<WebGame>(o, lang, common::LanguageOfLocale(systemLanguage));
     } catch (const common::BootError& e) {
         using Kind = common::BootError::Kind;
         const bool content = e.GetKind() == Kind::kContent;
@@ -412,6 +463,15 @@ EMSCRIPTEN_KEEPALIVE void fd_tap(float px, float py) {
 // touch it as a player would; null when nothing of that name can be tapped now.
 EMSCRIPTEN_KEEPALIVE const float* fd_tap_frame(const char* name) {
     return gGame && gGame->TapFrame(name) ? gGame->TapFrameData().data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* fd_describe() {
+    static const std::string none;
+    return gGame ? gGame->Describe().c_str() : none.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void fd_press(int i) {
+    if (gGame) gGame->Press(i);
 }
 
 EMSCRIPTEN_KEEPALIVE void fd_back() {

@@ -187,12 +187,12 @@ void Painter::Paint(const engine::DrawList& list, bool labels) {
     for (const auto& item : list.labelItems) Item(item);
 }
 
-void Painter::PaintBanner(float width, float height, bool top) {
-    for (const auto& item : common::BannerItems({width, height, top})) Item(item);
+void Painter::PaintBanner(float width, float height, bool top, const common::Translate& words) {
+    for (const auto& item : common::BannerItems({width, height, top}, words)) Item(item);
 }
 
-void Painter::PaintVideo(double secondsLeft) {
-    for (const auto& item : common::VideoItems(secondsLeft)) Item(item);
+void Painter::PaintVideo(double secondsLeft, const common::Translate& words) {
+    for (const auto& item : common::VideoItems(secondsLeft, words)) Item(item);
 }
 
 void Painter::Finish() {
@@ -758,11 +758,18 @@ void Painter::Submit(SDL_Color c) {
                        indices_.data(), static_cast<int>(indices_.size()));
 }
 
-TTF_Font* Painter::Font(int px, bool bold) {
-    auto key = std::make_pair(px, bold);
+bool NeedsJapaneseFont(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0xE3; });
+}
+
+TTF_Font* Painter::Font(int px, bool bold, bool japanese) {
+    auto key = std::make_tuple(px, bold, japanese);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(bold ? kFontBold : kFontRegular, px);
+    TTF_Font* font = TTF_OpenFont(japanese ? kFontJapanese : bold ? kFontBold : kFontRegular, px);
+    if (!font && japanese) font = TTF_OpenFont(bold ? kFontBold : kFontRegular, px);  // no CJK font
+    if (font && japanese && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (!font && !fontWarned_) {
         std::cerr << "fourdoors: cannot open the font (" << TTF_GetError()
                   << "); drawing without text\n";
@@ -782,7 +789,7 @@ const Painter::TextEntry* Painter::TextTexture(const std::string& text, int px, 
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* font = Font(px, bold);
+    TTF_Font* font = Font(px, bold, NeedsJapaneseFont(text));
     if (!font) return nullptr;
     // Rendered white; the item's colour and opacity are applied when it is drawn.
     const SDL_Color white{255, 255, 255, 255};

@@ -20,11 +20,19 @@
 
 #include "engine/draw/draw_list.h"
 #include "frontends/common/letterbox.h"
+#include "frontends/common/overlay.h"
 
 namespace fd::window {
 
 inline constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Japanese (and any text beyond Latin, Greek and Cyrillic): a font with their glyphs, made bold
+// by SDL_ttf where asked, since it comes in one weight.
+inline constexpr const char* kFontJapanese = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+
+// Whether a text needs the Japanese font: it holds a character from U+3000 on (in UTF-8 a
+// lead byte of 0xE3 or above).
+bool NeedsJapaneseFont(const std::string& text);
 
 // Breaks a simple polygon (convex or not, either winding) into triangles by ear clipping.
 // Returns indices into the points, three per triangle. Repeated points and a closing point
@@ -58,9 +66,9 @@ class Painter {
     // The items in list order; the tap labels over them when `labels` is set.
     void Paint(const engine::DrawList& list, bool labels);
     // The simulated banner: a bar of that size (reference units) at the bottom or the top.
-    void PaintBanner(float width, float height, bool top);
+    void PaintBanner(float width, float height, bool top, const common::Translate& words = {});
     // The simulated rewarded video: a dark full-screen overlay with a countdown.
-    void PaintVideo(double secondsLeft);
+    void PaintVideo(double secondsLeft, const common::Translate& words = {});
     // Ends a frame: the clip rectangle is lifted and unused text textures are let go.
     void Finish();
 
@@ -142,7 +150,7 @@ class Painter {
     // Opaque colours are copied rather than blended, which the software renderer does faster.
     void BlendFor(SDL_Color c);
 
-    TTF_Font* Font(int px, bool bold);
+    TTF_Font* Font(int px, bool bold, bool japanese);
     const TextEntry* TextTexture(const std::string& text, int px, bool bold, int align);
 
     // A fill or a text kept for PaintDeferred.
@@ -216,7 +224,7 @@ class Painter {
     PolygonFill fill_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
     std::map<TextKey, TextEntry> texts_;
     std::uint64_t frame_ = 0;
     bool ttf_ = false;

@@ -516,8 +516,9 @@ class Window {
 void DrawFrame(Painter& painter, const WindowSetup& s, bool labels, KeyboardView keys) {
     PaintGame(painter, s.engine, labels, keys);
     if (const auto bar = common::BannerOnScreen(s.banner))
-        painter.PaintBanner(bar->w, bar->h, bar->top);
-    if (s.video.Playing()) painter.PaintVideo(s.video.SecondsLeft());
+        painter.PaintBanner(bar->w, bar->h, bar->top, common::TranslateFor(s.engine));
+    if (s.video.Playing())
+        painter.PaintVideo(s.video.SecondsLeft(), common::TranslateFor(s.engine));
     painter.Finish();
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/content/content.h"
+#include "engine/draw/draw_list.h"
 #include "support/fakes.h"
 #include "support/probe.h"
 #include "support/temp_folder.h"
@@ -67,6 +68,22 @@ TEST_F(DescribeTest, APanelOverTheWholeScreenIsAllThatIsDescribed) {
     EXPECT_EQ(d.text, "Quit the game? 0");
     ASSERT_EQ(d.controls.size(), 1u);
     EXPECT_EQ(d.controls[0].name, "Stay");
+}
+
+TEST_F(DescribeTest, InJapaneseEveryWordComesFromTheCatalogue) {
+    engine->SetLanguage("ja");
+    Obj("View/LampOn").SetActive(true);
+    const auto d = engine::Describe(*engine);
+    EXPECT_EQ(d.text, "灰色の部屋。 札に 7 1 とある。");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"ダイヤル：0", "輪", "ランプ：点灯"}));
+    // The drawing's texts too; a code reads the same in every language.
+    const auto list = engine::BuildDrawList(*engine);
+    std::vector<std::string> texts;
+    for (const auto& item : list.items)
+        if (item.kind == engine::DrawItem::Kind::Text) texts.push_back(item.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"0"}));
+    Obj("View/Panel").SetActive(true);
+    EXPECT_EQ(engine::Describe(*engine).text, "ゲームを終了しますか？ 0");
 }
 
 // A tap area without a name, or a full-screen picture without words, does not load; fades and

@@ -57,13 +57,17 @@ class NamedPlayer {
     std::set<std::string> problems_;
 };
 
-TEST(NamedPlay, TheWholeGameIsPlayedByTheNamesOfItsControls) {
-    InProcessGame game("TitleScene");
-    NamedPlayer player(game.Engine());
-    player.Ask("wait 1");
-    test::WalkthroughPlay play([&](const std::string& c) { return player.Ask(c); });
-    EXPECT_EQ(play.Play(), "");
-    for (const auto& p : player.Problems()) ADD_FAILURE() << p;
+TEST(NamedPlay, TheWholeGameIsPlayedByTheNamesOfItsControlsInEveryLanguage) {
+    for (const char* language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        InProcessGame game("TitleScene");
+        game.Engine().SetLanguage(language);
+        NamedPlayer player(game.Engine());
+        player.Ask("wait 1");
+        test::WalkthroughPlay play([&](const std::string& c) { return player.Ask(c); });
+        EXPECT_EQ(play.Play(), "");
+        for (const auto& p : player.Problems()) ADD_FAILURE() << p;
+    }
 }
 
 }  // namespace

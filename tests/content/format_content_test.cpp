@@ -49,7 +49,8 @@ TEST(FormatContent, EveryFormattedSceneLoadsAsTheOriginal) {
         SCOPED_TRACE(name);
         const fs::path original = fs::path(FD_CONTENT_DIR) / name;
         const auto readFormatted = [&](const fs::path& file) {
-            return fd::engine::ReadContentFile(copy / name / file.filename());
+            // The same file in the copy: beside scene.json, or one folder up (the catalogue).
+            return fd::engine::ReadContentFile(copy / name / file.lexically_relative(original));
         };
         const auto formatted = fd::engine::LoadSceneWith(original, name, readFormatted, Registry());
         EXPECT_TRUE(formatted == fd::engine::LoadScene(FD_CONTENT_DIR, name, Registry()));

@@ -14,14 +14,57 @@
   var progressBar = document.getElementById("progress");
   var retryButton = document.getElementById("retry");
   var retryAction = null;
+  var params = new URLSearchParams(window.location.search);
+
+  // --- the language ------------------------------------------------------------------------
+  // The address's ?lang=, else the one chosen on the title screen (kept by the game under its
+  // own storage key), else the browser's. The page's own words come from the content's
+  // catalogue (ja.json beside the page), fetched only for Japanese.
+  var SETTINGS_KEY = "fourdoors/settings.json";
+  var LANGUAGES = ["en", "ja"];
+  function browserLanguage() {
+    var tags = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    for (var i = 0; i < tags.length; i++) {
+      var tag = String(tags[i]).toLowerCase();
+      if (tag === "ja" || tag.indexOf("ja-") === 0) return "ja";
+      if (tag === "en" || tag.indexOf("en-") === 0) return "en";
+    }
+    return "en";
+  }
+  function chosenLanguage() {
+    try {
+      var n = JSON.parse(window.localStorage.getItem(SETTINGS_KEY) || "{}").language;
+      return LANGUAGES[n] || "";
+    } catch (e) {
+      return "";  // the game keeps an unreadable one aside when it starts
+    }
+  }
+  var language = params.get("lang") || chosenLanguage() || browserLanguage();
+  var catalogue = {};
+  var shown = null;  // the message on screen, to say again once the catalogue is in
+  function words(english) {
+    return (language !== "en" && catalogue[english]) || english;
+  }
+  function translatePage() {
+    document.documentElement.lang = language;
+    var marked = document.querySelectorAll("[data-words]");
+    for (var i = 0; i < marked.length; i++) marked[i].textContent = words(marked[i].getAttribute("data-words"));
+    if (shown) say(shown.text, shown.retry, shown.label);
+  }
+  if (language !== "en" && window.fetch) {
+    fetch(language + ".json").then(function (r) { return r.ok ? r.json() : {}; })
+      .then(function (c) { catalogue = c || {}; translatePage(); })
+      .catch(function () {});
+  }
 
   // A message over the game; with `retry`, a button that runs it (named `label`).
   function say(text, retry, label) {
-    messageText.textContent = text;
+    shown = { text: text, retry: retry, label: label };
+    messageText.textContent = words(text);
     progressBar.hidden = true;
     retryAction = retry || null;
     retryButton.hidden = !retry;
-    retryButton.textContent = label || "Try again";
+    retryButton.textContent = words(label || "Try again");
     message.hidden = false;
   }
   retryButton.addEventListener("click", function () {
@@ -40,7 +83,6 @@
     return;
   }
 
-  var params = new URLSearchParams(window.location.search);
   var box = { scale: 1, x: 0, y: 0, w: 0, h: 0 };
   var texts = [];
   var running = false;
@@ -197,7 +239,7 @@
 
   function showSound() {
     soundButton.setAttribute("aria-pressed", soundOn ? "true" : "false");
-    soundButton.setAttribute("aria-label", soundOn ? "Sound on (tap to turn it off)" : "Sound off (tap to turn it on)");
+    soundButton.setAttribute("aria-label", words(soundOn ? "Sound on (tap to turn it off)" : "Sound off (tap to turn it on)"));
   }
   soundButton.addEventListener("click", function () {
     soundOn = !soundOn;
@@ -221,7 +263,7 @@
     if (told[kind]) return;  // once a run is enough
     told[kind] = true;
     status.notices.push(kind);
-    noticeText.textContent = text;
+    noticeText.textContent = words(text);
     notice.hidden = false;
   }
 
@@ -297,6 +339,14 @@
     Module._fd_back();
   }
 
+  // --- the words, for screen readers -------------------------------------------------------
+  var access = new FourDoorsAccess.Layer(document.getElementById("access"), function (i) {
+    if (!running) return;
+    unlockAudio();
+    guardHistory();
+    Module._fd_press(i);
+  });
+
   // --- taps ------------------------------------------------------------------------------
   new FourDoorsTaps.TapRecognizer(canvas, function (clientX, clientY) {
     if (!running) return;
@@ -357,6 +407,9 @@
         return;
       }
       paintFrame();
+      // The words follow what can be tapped too, which a cover changes without a picture:
+      // read every frame, so that a press between frames meets the game as its words say.
+      access.update(Module.UTF8ToString(Module._fd_describe()));
       playSounds();
     } catch (e) {
       fail(e && e.message ? e.message : String(e));
@@ -374,15 +427,18 @@
 
   function start() {
     probeStorage();
-    var rc = Module.ccall("fd_start", "number", ["string", "string", "string", "string", "number"], [
+    var rc = Module.ccall("fd_start", "number",
+      ["string", "string", "string", "string", "number", "string", "string"], [
       params.get("scene") || "", params.get("ads") || "", params.get("banner") || "",
       params.get("platform") || "", Number(params.get("video-seconds")) || 0,
+      params.get("lang") || "", browserLanguage(),
     ]);
     if (rc !== 0) {
       fail("cannot start: " + Module.UTF8ToString(Module._fd_error()));
       return;
     }
     message.hidden = true;
+    shown = null;
     soundButton.hidden = false;
     resize();
     window.addEventListener("resize", resize);
@@ -421,7 +477,7 @@
   var loader = new FourDoorsLoader.Loader(["fourdoors.js", "fourdoors.wasm", "fourdoors.data"],
     function (loaded, total) {
       var mb = function (n) { return (n / 1048576).toFixed(1); };
-      messageText.textContent = "Loading Four Doors\u2026 " + mb(loaded) + " of " + mb(total) + " MB";
+      messageText.textContent = words("Loading Four Doors...") + " " + mb(loaded) + " / " + mb(total) + " MB";
       progressBar.hidden = false;
       progressBar.value = total ? loaded / total : 0;
       status.loadedBytes = loaded;
@@ -438,7 +494,7 @@
   }
 
   function run(files) {
-    messageText.textContent = "Starting Four Doors\u2026";
+    messageText.textContent = words("Starting Four Doors...");
     progressBar.hidden = true;
     Module.instantiateWasm = function (imports, receive) {
       WebAssembly.instantiate(files["fourdoors.wasm"], imports).then(function (r) {

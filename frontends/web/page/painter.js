@@ -11,7 +11,9 @@ var FourDoorsPainter = (function () {
   var REF_W = 1080, REF_H = 1920;
   var HEADER = 10;
   var KIND = { RECT: 0, RECT_OUTLINE: 1, CIRCLE: 2, CIRCLE_OUTLINE: 3, LINE: 4, POLY: 5, TEXT: 6 };
-  var FONT_FAMILY = '"DejaVu Sans", Roboto, "Helvetica Neue", Arial, sans-serif';
+  // Japanese from the phone's own fonts: the page downloads none.
+  var FONT_FAMILY = '"DejaVu Sans", Roboto, "Helvetica Neue", Arial, "Hiragino Sans", ' +
+    '"Noto Sans CJK JP", "Noto Sans JP", "Yu Gothic", Meiryo, sans-serif';
   // The height of a line of text in em, as the window's font sets lines.
   var LINE_SKIP = 1.164;
 
