@@ -369,6 +369,30 @@
     .forEach(function (name) { document.addEventListener(name, block, { passive: false }); });
 
   // --- the loop --------------------------------------------------------------------------
+  var moved = false;    // the last frame changed the picture
+  var blurred = false;  // the screen shows a frame painted while the picture moved
+
+  // A frame that draws what the last one drew leaves the canvas as it is, unless the screen
+  // shows a picture painted in motion: that is painted sharp. A change that follows a change
+  // is an animation, painted at the lighter resolution; a single change is painted sharp.
+  function paintFrame() {
+    var changed = repaint || Module._fd_draw_changed();
+    if (!changed && !blurred) {
+      moved = false;
+      return;
+    }
+    var n = Module._fd_text_count();
+    while (texts.length < n) texts.push(Module.UTF8ToString(Module._fd_text(texts.length)));
+    var p = Module._fd_draw_data() >> 2;
+    var data = Module.HEAPF32.subarray(p, p + Module._fd_draw_length());
+    blurred = changed && moved && !repaint;
+    if (blurred) painter.paintMoving(data, texts, box);
+    else painter.paint(data, texts, box);
+    moved = changed;
+    repaint = false;
+    status.paints++;
+  }
+
   function frame(now) {
     if (!running) return;
     if (sideways) {  // paused under the prompt; resize() starts the loop again
@@ -382,16 +406,7 @@
         quit();
         return;
       }
-      // A frame that draws what the last one drew leaves the canvas as it is.
-      if (repaint || Module._fd_draw_changed()) {
-        var n = Module._fd_text_count();
-        while (texts.length < n) texts.push(Module.UTF8ToString(Module._fd_text(texts.length)));
-        var p = Module._fd_draw_data() >> 2;
-        var len = Module._fd_draw_length();
-        painter.paint(Module.HEAPF32.subarray(p, p + len), texts, box);
-        repaint = false;
-        status.paints++;
-      }
+      paintFrame();
       // The words follow what can be tapped too, which a cover changes without a picture:
       // read every frame, so that a press between frames meets the game as its words say.
       access.update(Module.UTF8ToString(Module._fd_describe()));

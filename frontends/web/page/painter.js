@@ -36,11 +36,42 @@ var FourDoorsPainter = (function () {
     ctx.closePath();
   }
 
+  // Canvas pixels per CSS pixel of the picture painted while it moves (see paintMoving).
+  var MOTION_DENSITY = 1;
+
   function Painter(canvas) {
     this.canvas = canvas;
     this.ctx = canvas.getContext("2d", { alpha: false });
     this.font = "";
+    this.motion = null;  // the painter of the canvas laid over this one while the picture moves
   }
+
+  // A frame of an animation: painting every frame at the screen's full resolution costs more
+  // than a phone's frame, so it is painted at MOTION_DENSITY on a canvas laid over this one,
+  // which the browser scales up to the screen. The picture, once still, is painted sharp by
+  // paint(), which takes the overlay away.
+  Painter.prototype.paintMoving = function (data, texts, box) {
+    var m = this.motionPainter();
+    var c = m.canvas;
+    var k = Math.min(1, MOTION_DENSITY * this.canvas.clientWidth / Math.max(1, this.canvas.width));
+    var w = Math.max(1, Math.round(this.canvas.width * k)), h = Math.max(1, Math.round(this.canvas.height * k));
+    if (c.width !== w) c.width = w;
+    if (c.height !== h) c.height = h;
+    m.paint(data, texts, { scale: box.scale * k, x: box.x * k, y: box.y * k, w: box.w * k, h: box.h * k });
+    c.style.display = "block";
+  };
+
+  Painter.prototype.motionPainter = function () {
+    if (!this.motion) {
+      var c = document.createElement("canvas");
+      c.setAttribute("aria-hidden", "true");
+      // Over the game canvas, where it lies, letting every touch through to it.
+      c.style.cssText = "position:fixed;inset:0;width:100%;height:100%;display:none;pointer-events:none;";
+      this.canvas.insertAdjacentElement("afterend", c);
+      this.motion = new Painter(c);
+    }
+    return this.motion;
+  };
 
   Painter.prototype.setFont = function (size, bold) {
     var font = (bold ? "bold " : "") + size + "px " + FONT_FAMILY;
@@ -168,6 +199,7 @@ var FourDoorsPainter = (function () {
     }
     ctx.restore();
     this.extendEdges(box);
+    if (this.motion) this.motion.canvas.style.display = "none";
   };
 
   // The screen around the game area takes the game's own backdrop: the game's outermost rows

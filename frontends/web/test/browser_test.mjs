@@ -825,7 +825,7 @@ async function run(browser, base) {
       try {
         await fresh.evaluateOnNewDocument(refuse);
         await startGame(fresh);
-        await runFor(fresh, 0.5);
+        await runFor(fresh, 1.0);  // past the start's fade, when the turn buttons take taps
         const told = await fresh.evaluate(() => [window.fourDoors.notices, document.getElementById("notice").hidden,
           document.getElementById("notice-text").textContent]);
         expect(told[0].includes("unsaved") && !told[1] && /cannot be saved/.test(told[2]),
@@ -856,7 +856,7 @@ async function run(browser, base) {
       const stored = await fresh.evaluate(() => [localStorage.getItem("fourdoors/sound"), localStorage.getItem("fourdoors/prefs.json")]);
       expect(stored[0] === "off" && stored[1] === null, "stored: " + JSON.stringify(stored));
       await tap(fresh, "KaitenScript.RightButton");
-      await runFor(fresh, 0.5);
+      await runFor(fresh, 1.0);  // the turn ends before the next can start
       expect(await fresh.evaluate(() => window.fourDoors.soundsStarted) === 0, "a sound played with the sound off");
       await fresh.tap("#sound");
       await tap(fresh, "KaitenScript.LeftButton");
