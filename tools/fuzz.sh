@@ -63,7 +63,8 @@ seed() {
         n=$((n + 1))
         local joined=$build/seed-$$-$n.tmp
         : >"$joined"
-        for area in $(grep -o '"[^"]*\.json"' "$index" | tr -d '"'); do
+        # The scene's own areas only, not the files it names for other uses (its catalogues).
+        for area in $(python3 -c 'import json, sys; print("\n".join(json.load(open(sys.argv[1]))["areas"]))' "$index"); do
           if [ "$target" = area ]; then
             cp "$dir/$area" "$corpus/seed-$n-$area"
           else
