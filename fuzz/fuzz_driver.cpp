@@ -6,20 +6,8 @@
 #include <string>
 
 #include "frontends/common/driver.h"
+#include "fuzz/fuzz_driver_lines.h"
 #include "support/in_process_game.h"
-
-namespace {
-
-// The line with any wait of more than two seconds cut to two.
-std::string Bounded(const std::string& line) {
-    std::istringstream in(line);
-    std::string word;
-    double seconds = 0;
-    if (in >> word && word == "wait" && in >> seconds && seconds > 2) return "wait 2";
-    return line;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fd::testing::InProcessGame game;
@@ -29,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::string line;
     for (int n = 0; n < 64 && !driver.Finished() && std::getline(in, line); ++n)
-        driver.Execute(Bounded(line));
+        driver.Execute(fd::fuzz::Bounded(line));
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/save/prefs_format.h"
 #include "engine/save/small_file.h"
 #include "frontends/common/driver.h"
+#include "fuzz/fuzz_driver_lines.h"
 #include "support/in_process_game.h"
 
 namespace {
@@ -38,15 +39,6 @@ void FreshFolder() {
     std::error_code ec;
     fs::remove_all(SaveFolder(), ec);
     fs::create_directories(SaveFolder());
-}
-
-// The line with any wait of more than two seconds cut to two, so that one input stays quick.
-std::string Bounded(const std::string& line) {
-    std::istringstream in(line);
-    std::string word;
-    double seconds = 0;
-    if (in >> word && word == "wait" && in >> seconds && seconds > 2) return "wait 2";
-    return line;
 }
 
 // The save on disk reads without a fault and holds what the store holds: every milestone was
@@ -85,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::istringstream in(commands);
             std::string line;
             for (int n = 0; n < 64 && !driver.Finished() && std::getline(in, line); ++n)
-                driver.Execute(Bounded(line));
+                driver.Execute(fd::fuzz::Bounded(line));
         }
         CheckSaveOnDisk(prefs);
     }
