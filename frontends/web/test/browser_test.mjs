@@ -142,8 +142,11 @@ function windowShot(name, save, commands, after, platform = "android") {
 // --- checks -------------------------------------------------------------------------------
 const results = { passed: 0, failed: 0, skipped: 0 };
 
+let checking = "";  // the check running, which the problems it meets are told with
+
 async function check(name, body) {
   const started = Date.now();
+  checking = name;
   try {
     const skipped = await body();
     if (typeof skipped === "string") {
@@ -165,6 +168,9 @@ function expect(condition, message) {
 
 // --- the browser --------------------------------------------------------------------------
 const problems = [];  // console errors, page errors and failed requests of the whole run
+function problem(what) {
+  problems.push(`${what} (during "${checking}")`);
+}
 let expectedWarnings = [];
 
 async function openPage(browser, base) {
@@ -173,18 +179,18 @@ async function openPage(browser, base) {
   await page.setViewport(VIEWPORT);
   page.setDefaultTimeout(STEP_MS);
   page.on("console", (m) => {
-    if (m.type() === "error") problems.push("console: " + m.text());
+    if (m.type() === "error") problem("console: " + m.text());
     if (m.type() === "warn" || m.type() === "warning") expectedWarnings.push(m.text());
   });
-  page.on("pageerror", (e) => problems.push("page error: " + (e && e.message ? e.message : e)));
+  page.on("pageerror", (e) => problem("page error: " + (e && e.message ? e.message : e)));
   page.on("requestfailed", (r) => {
     // The service worker's own downloads of the build ("other"), cut short when a check leaves
     // the page before they end, are no fault: the worker tries again on the next visit.
     const why = (r.failure() || {}).errorText;
     if (why === "net::ERR_ABORTED" && r.resourceType() === "other") return;
-    problems.push("request failed: " + r.url() + " (" + r.resourceType() + ") " + why);
+    problem("request failed: " + r.url() + " (" + r.resourceType() + ") " + why);
   });
-  page.on("response", (r) => { if (r.status() >= 400) problems.push("HTTP " + r.status() + ": " + r.url()); });
+  page.on("response", (r) => { if (r.status() >= 400) problem("HTTP " + r.status() + ": " + r.url()); });
   page.base = base;
   return page;
 }
@@ -855,6 +861,10 @@ async function run(browser, base) {
       }
     }
     expectedWarnings = [];
+    // Chrome reports a fetch that the page read to its end through a stream reader as aborted,
+    // at times; the page read this one whole, since the game started from it.
+    const readWhole = /request failed: \S*\/fourdoors-json\.data\?v=\w+ \(fetch\) net::ERR_ABORTED/;
+    for (let i = problems.length - 1; i >= 0; --i) if (readWhole.test(problems[i])) problems.splice(i, 1);
   });
 
   await check("storage that refuses to save tells the player on screen; the game plays on", async () => {
