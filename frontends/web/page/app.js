@@ -585,8 +585,12 @@
     status.loadedBytes = loaded;
   }
 
+  // Compiled as it arrives, as WebAssembly whatever type the server gave it.
   function compile(response) {
-    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
+    if (WebAssembly.compileStreaming && response.body) {
+      return WebAssembly.compileStreaming(new Response(response.body,
+        { headers: { "Content-Type": "application/wasm" } }));
+    }
     return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   }
 

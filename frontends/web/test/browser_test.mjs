@@ -740,6 +740,25 @@ async function run(browser, base) {
     }
   });
 
+  await check("the game starts from a server that gives its WebAssembly another type", async () => {
+    const context = await browser.createBrowserContext();
+    const fresh = await openPage(context, base);
+    const wasm = fs.readFileSync(path.join(site, "fourdoors.wasm"));
+    try {
+      hooks.before = (req, res, url) => {
+        if (url.pathname !== "/fourdoors.wasm") return false;
+        res.writeHead(200, { "content-type": "application/octet-stream", "cache-control": "no-store" });
+        res.end(wasm);
+        return true;
+      };
+      await startGame(fresh);
+      await runFor(fresh, 0.5);
+    } finally {
+      hooks.before = null;
+      await context.close();
+    }
+  });
+
   await check("after the first visit the game starts and plays offline", async () => {
     const context = await browser.createBrowserContext();
     const fresh = await openPage(context, base);
