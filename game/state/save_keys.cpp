@@ -10,10 +10,24 @@ const std::vector<SaveKey>& SaveKeys() {
     return keys;
 }
 
-std::string KeyOf(const int& field) {
+namespace {
+
+const SaveKey* FindKey(const int& field) {
     for (const auto& k : SaveKeys())
-        if (k.field == &field) return k.key;
-    return {};
+        if (k.field == &field) return &k;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string KeyOf(const int& field) {
+    const SaveKey* key = FindKey(field);
+    if (!key) throw std::logic_error("the key of a field that is not stored was asked for");
+    return key->key;
+}
+
+bool IsStored(const int& field) {
+    return FindKey(field) != nullptr;
 }
 
 Milestone& Milestone::Set(int& field, int value) {
@@ -22,9 +36,7 @@ Milestone& Milestone::Set(int& field, int value) {
 }
 
 Milestone& Milestone::Store(const int& field) {
-    const std::string key = KeyOf(field);
-    if (key.empty()) throw std::logic_error("a milestone stores a field that is not stored");
-    prefs_.SetInt(key, field);
+    prefs_.SetInt(KeyOf(field), field);
     return *this;
 }
 

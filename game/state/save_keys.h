@@ -14,12 +14,16 @@ namespace fd::game {
 // Every stored field, in the order of their places in the restore's reading.
 const std::vector<SaveKey>& SaveKeys();
 
-// The key of a stored field ("<FieldName>Save"); empty for a field that is not stored.
+// The key of a stored field ("<FieldName>Save"). Asking for the key of a field that is not
+// stored is a mistake in the game's code: it throws std::logic_error.
 std::string KeyOf(const int& field);
+
+// Whether the field is one of the stored fields.
+bool IsStored(const int& field);
 
 // A handler's writes of stored fields:
 //   Milestone(Prefs()).Set(ItemState::KeySasita, 1).Set(ItemState::KeyToru, 4).Flush();
-// Storing a field that has no key is a mistake in the game's code: it throws std::logic_error.
+// Storing a field that has no key throws std::logic_error, as KeyOf does.
 class Milestone {
   public:
     explicit Milestone(Preferences& prefs) : prefs_(prefs) {}

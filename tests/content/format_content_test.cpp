@@ -34,15 +34,21 @@ int Format(const std::vector<fs::path>& files) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A copy of the real content at `copy`; its JSON files.
+std::vector<fs::path> CopyContent(const fs::path& copy) {
+    fs::copy(FD_CONTENT_DIR, copy, fs::copy_options::recursive);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(copy))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    return files;
+}
+
 // Every scene of the real content, formatted in a copy, loads field by field as the original
 // does (its files named as the original's, so that only what they say is compared).
 TEST(FormatContent, EveryFormattedSceneLoadsAsTheOriginal) {
     const fd::test::TempFolder folder{"format"};
     const fs::path copy = folder.path() / "content";
-    fs::copy(FD_CONTENT_DIR, copy, fs::copy_options::recursive);
-    std::vector<fs::path> files;
-    for (const auto& e : fs::recursive_directory_iterator(copy))
-        if (e.path().extension() == ".json") files.push_back(e.path());
+    const std::vector<fs::path> files = CopyContent(copy);
     ASSERT_FALSE(files.empty());
     ASSERT_EQ(Format(files), 0);
     for (const auto& name : fd::engine::SceneNames(FD_CONTENT_DIR)) {
@@ -60,6 +66,20 @@ TEST(FormatContent, EveryFormattedSceneLoadsAsTheOriginal) {
     for (const auto& f : files) once.push_back(Slurp(f));
     ASSERT_EQ(Format(files), 0);
     for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(Slurp(files[i]), once[i]) << files[i];
+}
+
+// The repository's content is kept in the formatter's layout, so that a diff of a content file
+// shows what changed and not how it was laid out.
+TEST(FormatContent, TheContentIsInTheFormattersLayout) {
+    const fd::test::TempFolder folder{"format"};
+    const fs::path copy = folder.path() / "content";
+    const std::vector<fs::path> files = CopyContent(copy);
+    ASSERT_EQ(Format(files), 0);
+    for (const auto& f : files) {
+        const fs::path original = fs::path(FD_CONTENT_DIR) / f.lexically_relative(copy);
+        EXPECT_EQ(Slurp(f), Slurp(original))
+            << original.string() << " is not laid out: run tools/format_content.py on it";
+    }
 }
 
 // Numbers keep every digit that counts; text and key order stay; what the game would refuse is

@@ -33,7 +33,10 @@ TEST_F(StateTest, SaveKeysAreTheFieldNamesFollowedBySave) {
     EXPECT_EQ(fields.size(), 42u);
     EXPECT_EQ(KeyOf(ItemState::PotachiToru), "PotachiToruSave");
     EXPECT_EQ(KeyOf(BlueState::FrisbeeNunber), "FrisbeeNunberSave");
-    EXPECT_EQ(KeyOf(ItemState::UraOmote), "");  // transient: never stored
+    // A transient field is never stored: asking for its key is a mistake that fails loudly.
+    EXPECT_FALSE(IsStored(ItemState::UraOmote));
+    EXPECT_TRUE(IsStored(ItemState::PotachiToru));
+    EXPECT_THROW(KeyOf(ItemState::UraOmote), std::logic_error);
 }
 
 // The restore reads the keys in this order; the state table gives each stored field its place.

@@ -112,15 +112,22 @@
       if (!running) return null;
       var p = Module.ccall("fd_tap_frame", "number", ["string"], [name]) >> 2;
       if (!p) return null;
-      var f = Module.HEAPF32;
-      var r = canvas.getBoundingClientRect();
-      var k = r.width / canvas.width;
-      return {
-        x: r.left + (box.x + (f[p] + f[p + 2] / 2) * box.scale) * k,
-        y: r.top + (box.y + (f[p + 1] + f[p + 3] / 2) * box.scale) * k,
-      };
+      var on = placeOnPage(Array.prototype.slice.call(Module.HEAPF32, p, p + 4));
+      return { x: on.left + on.width / 2, y: on.top + on.height / 2 };
     },
   };
+
+  // A frame [x, y, w, h] in reference units as a box in CSS pixels of the page.
+  function placeOnPage(frame) {
+    var r = canvas.getBoundingClientRect();
+    var k = r.width / canvas.width;
+    return {
+      left: r.left + (box.x + frame[0] * box.scale) * k,
+      top: r.top + (box.y + frame[1] * box.scale) * k,
+      width: frame[2] * box.scale * k,
+      height: frame[3] * box.scale * k,
+    };
+  }
 
   function fail(text) {
     if (stopped) return;
@@ -169,6 +176,7 @@
     var wasSideways = sideways;
     sideways = phoneOnItsSide();
     turn.hidden = !sideways;
+    if (access) access.placeRing();
     if (wasSideways && !sideways && running) window.requestAnimationFrame(frame);
   }
 
@@ -340,12 +348,13 @@
   }
 
   // --- the words, for screen readers -------------------------------------------------------
-  var access = new FourDoorsAccess.Layer(document.getElementById("access"), function (i) {
-    if (!running) return;
-    unlockAudio();
-    guardHistory();
-    Module._fd_press(i);
-  });
+  var access = new FourDoorsAccess.Layer(document.getElementById("access"),
+    document.getElementById("focus-ring"), function (i) {
+      if (!running) return;
+      unlockAudio();
+      guardHistory();
+      Module._fd_press(i);
+    }, placeOnPage);
 
   // --- taps ------------------------------------------------------------------------------
   new FourDoorsTaps.TapRecognizer(canvas, function (clientX, clientY) {

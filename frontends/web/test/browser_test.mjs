@@ -988,6 +988,45 @@ async function run(browser, base) {
     }
   });
 
+  await check("a keyboard's focus shows a ring round the control that Enter taps; a touch hides it", async () => {
+    const words = (p) => p.evaluate(() => document.getElementById("access-view").textContent);
+    const ring = (p) => p.evaluate(() => {
+      const r = document.getElementById("focus-ring");
+      if (r.hidden) return null;
+      const b = r.getBoundingClientRect();
+      return { x: b.left + b.width / 2, y: b.top + b.height / 2, w: b.width, h: b.height };
+    });
+    // Two fresh games at the hall, one after the other (a page behind another runs no frames):
+    // one taps where the ring is, the other presses Enter.
+    const seen = [];
+    for (const i of [0, 1]) {
+      const game = await openPage(browser, base);
+      try {
+        await startGame(game);
+        await runFor(game, 1.0);
+        expect(!(await ring(game)), "a ring shows before any key");
+        await game.keyboard.press("Tab");
+        await runFor(game, 0.2);
+        const at = await ring(game);
+        expect(at && at.w >= 20 && at.h >= 20, "no ring round the focused control after Tab");
+        const before = await words(game);
+        if (i === 0) {
+          await game.touchscreen.tap(at.x, at.y);
+          await runFor(game, 1.0);
+          expect(!(await ring(game)), "the ring stays after a touch");
+        } else {
+          await game.keyboard.press("Enter");
+          await runFor(game, 1.0);
+        }
+        seen.push(await words(game));
+        expect(seen[i] !== before, "the focused control did nothing");
+      } finally {
+        await game.close();
+      }
+    }
+    expect(seen[0] === seen[1], `Enter on the focused control did "${seen[1]}", a touch on its ring "${seen[0]}"`);
+  });
+
   await check("a new build served takes over cleanly from the one kept offline", async () => {
     // A copy of the site, served on its own, that becomes a new build while a player has it.
     const copy = fs.mkdtempSync(path.join(scratch, "site-"));
