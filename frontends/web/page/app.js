@@ -390,15 +390,22 @@
     .forEach(function (name) { document.addEventListener(name, block, { passive: false }); });
 
   // --- the loop --------------------------------------------------------------------------
+  // A change that covers more of the game area than this, or that follows a change (an
+  // animation), is painted light; the light picture is painted sharp once it has been still
+  // this long (a pause within an animation keeps it light, and costs nothing).
+  var SHARP_CHANGE_SHARE = 0.25;
+  var SHARPEN_AFTER_MS = 200;
   var moved = false;    // the last frame changed the picture
-  var blurred = false;  // the screen shows a frame painted while the picture moved
+  var light = false;    // the screen shows a picture painted light
+  var changedAt = 0;    // when the picture last changed
 
   // A frame that draws what the last one drew leaves the canvas as it is, unless the screen
-  // shows a picture painted in motion: that is painted sharp. A change that follows a change
-  // is an animation, painted at the lighter resolution; a single change is painted sharp.
-  function paintFrame() {
+  // shows a light picture that has been still long enough: that is painted sharp. A single
+  // small change (a press, a digit) is painted sharp at once.
+  function paintFrame(now) {
     var changed = repaint || Module._fd_draw_changed();
-    if (!changed && !blurred) {
+    var sharpen = !changed && light && now - changedAt >= SHARPEN_AFTER_MS;
+    if (!changed && !sharpen) {
       moved = false;
       return;
     }
@@ -406,8 +413,9 @@
     while (texts.length < n) texts.push(Module.UTF8ToString(Module._fd_text(texts.length)));
     var p = Module._fd_draw_data() >> 2;
     var data = Module.HEAPF32.subarray(p, p + Module._fd_draw_length());
-    blurred = changed && moved && !repaint;
-    if (blurred) painter.paintMoving(data, texts, box);
+    if (changed) changedAt = now;
+    light = changed && !repaint && (moved || painter.changedShare(data, texts) > SHARP_CHANGE_SHARE);
+    if (light) painter.paintMoving(data, texts, box);
     else painter.paint(data, texts, box);
     moved = changed;
     repaint = false;
@@ -432,7 +440,7 @@
         quit();
         return;
       }
-      paintFrame();
+      paintFrame(now);
       // The words follow what can be tapped too, which a cover changes without a picture:
       // read every frame, so that a press between frames meets the game as its words say.
       access.update(Module.UTF8ToString(Module._fd_describe()));
