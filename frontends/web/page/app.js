@@ -401,7 +401,7 @@
 
   // A frame that draws what the last one drew leaves the canvas as it is, unless the screen
   // shows a light picture that has been still long enough: that is painted sharp. A single
-  // small change (a press, a digit) is painted sharp at once.
+  // small change (a press, a digit) is painted sharp at once, and only where it changed.
   function paintFrame(now) {
     var changed = repaint || Module._fd_draw_changed();
     var sharpen = !changed && light && now - changedAt >= SHARPEN_AFTER_MS;
@@ -414,9 +414,10 @@
     var p = Module._fd_draw_data() >> 2;
     var data = Module.HEAPF32.subarray(p, p + Module._fd_draw_length());
     if (changed) changedAt = now;
-    light = changed && !repaint && (moved || painter.changedShare(data, texts) > SHARP_CHANGE_SHARE);
+    var single = changed && !repaint && !moved ? painter.change(data, texts) : null;
+    light = changed && !repaint && (moved || single.share > SHARP_CHANGE_SHARE);
     if (light) painter.paintMoving(data, texts, box);
-    else painter.paint(data, texts, box);
+    else painter.paint(data, texts, box, single && single.box);
     moved = changed;
     repaint = false;
     status.paints++;

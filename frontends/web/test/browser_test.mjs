@@ -713,6 +713,34 @@ async function run(browser, base) {
     showsChange(pic, win, windowShot("hint-panel", "", commands.slice(0, -2), 0), "the video starting");
   });
 
+  await check("the video's countdown, a small change, is painted sharp where it changed and right all round", async () => {
+    const fresh = await openPage(browser, base);
+    try {
+      await prepareStorage(fresh, {});
+      await startGame(fresh, "scene=MainScene&video-seconds=30");
+      await runFor(fresh, 1.0);
+      for (const name of ["MenuScript.MenuButtonClick", "MenuScript.HintYesNoPanelOpenButton", "MenuScript.HintYesButton"]) {
+        await tap(fresh, name);
+        await runFor(fresh, 1.0);
+      }
+      await fresh.$eval("#sound", (b) => { b.style.visibility = "hidden"; });
+      for (let second = 0; second < 2; ++second) {
+        const paints = await fresh.evaluate(() => window.fourDoors.paints);
+        await runFor(fresh, 1.1);  // the countdown has changed since
+        expect(await fresh.evaluate((p) => window.fourDoors.paints > p, paints), "the countdown was not painted");
+        await holdLoop(fresh);
+        try {
+          const share = sameShare(decodePng(await fresh.screenshot({ type: "png" })), await paintedDirectly(fresh, VIEWPORT.deviceScaleFactor), 4);
+          expect(share >= 0.999, `the video after its countdown changed is only ${(share * 100).toFixed(2)}% as it is painted whole`);
+        } finally {
+          await releaseLoop(fresh);
+        }
+      }
+    } finally {
+      await fresh.close();
+    }
+  });
+
   await check("the title's web addresses open in a new tab without access to the game", async () => {
     if (!fs.existsSync(path.join(contentDir, "TitleScene", "scene.json"))) return "no title scene in the content yet";
     await page.evaluateOnNewDocument(() => {
