@@ -72,6 +72,8 @@
   });
   function reload() { window.location.reload(); }
 
+  var NEEDS_NEWER_BROWSER = "Four Doors needs a newer browser: this one cannot run the game's code. " +
+      "Please open this page in a current Chrome, Firefox, Safari or Edge.";
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
     say("Four Doors needs WebAssembly, which this browser does not offer (or has turned off). " +
         "Please open this page in a current Chrome, Firefox, Safari or Edge.");
@@ -656,6 +658,13 @@
       messageText.textContent = words("Starting Four Doors...");
       progressBar.hidden = true;
     }, function (e) {
+      if (e instanceof WebAssembly.CompileError) {
+        // A browser too old for the game's code (it uses WebAssembly's own exceptions).
+        console.warn("fourdoors: the browser cannot compile the game's code: " + e);
+        status.error = "old browser";
+        say(NEEDS_NEWER_BROWSER);
+        return;
+      }
       if (!(e instanceof FourDoorsLoader.LoadError)) {
         // Every byte arrived, and the browser cannot compile the game's code.
         fail("the game's code cannot run here (" + e + ")");

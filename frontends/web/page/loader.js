@@ -100,7 +100,10 @@ var FourDoorsLoader = (function () {
       })
       .then(function (bytes) { clearTimeout(timer); return bytes; }, function (e) {
         clearTimeout(timer);
-        if (e instanceof LoadError || (e && e.consumed)) throw e;
+        // The browser refusing the bytes it got (an older browser, without a feature the game's
+        // code uses) is no download failure: another try would fail the same way.
+        var refused = window.WebAssembly && WebAssembly.CompileError && e instanceof WebAssembly.CompileError;
+        if (e instanceof LoadError || (e && e.consumed) || refused) throw e;
         throw new LoadError(stalled ? "stalled" : navigator.onLine === false ? "offline" : "failed", name);
       });
   }

@@ -788,6 +788,29 @@ async function run(browser, base) {
     }
   });
 
+  await check("a browser too old to compile the game's code says so in plain words, with no retry", async () => {
+    const context = await browser.createBrowserContext();
+    const old = await openPage(context, base);
+    try {
+      // What an older browser does with code that uses WebAssembly's own exceptions.
+      await old.evaluateOnNewDocument(() => {
+        const refuse = () => Promise.reject(new WebAssembly.CompileError("invalid opcode 0x1f"));
+        WebAssembly.compile = refuse;
+        WebAssembly.compileStreaming = refuse;
+      });
+      await old.goto(base + "/?scene=MainScene", { waitUntil: "load", timeout: STEP_MS });
+      await old.waitForFunction(() => window.fourDoors && window.fourDoors.error);
+      const shown = await old.evaluate(() => ({
+        text: document.getElementById("message").hidden ? "" : document.getElementById("message").textContent,
+        retry: !document.getElementById("retry").hidden,
+      }));
+      expect(/needs a newer browser/.test(shown.text), "the page says: " + JSON.stringify(shown.text));
+      expect(!shown.retry, "a retry is offered, which would fail the same way");
+    } finally {
+      await context.close();
+    }
+  });
+
   // Phones of several shapes, portrait, at two device pixels per CSS pixel.
   const phones = [[360, 640], [360, 800], [390, 844], [412, 915], [430, 932]];
 
