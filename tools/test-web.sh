@@ -16,6 +16,8 @@ command -v chromium >/dev/null || command -v chromium-browser >/dev/null || skip
   skip "no puppeteer-core in frontends/web/test/node_modules (npm ci there)"
 [ -x build/fourdoors ] || { echo "web: no desktop build in build/ to compare with" >&2; exit 1; }
 
+# The painter's planning of moving pictures, in node alone.
+node frontends/web/test/painter_test.mjs
 start=$(date +%s)
 tools/build-web.sh
 echo "web: page built in $(($(date +%s) - start)) s"

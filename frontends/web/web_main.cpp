@@ -300,15 +300,17 @@ class WebGame {
         return false;
     }
 
-    // The screen in words for the page's accessibility layer: {"text", "controls": [{"name"}]},
-    // the controls in reading order. Press(i) taps the i-th of them, as a tap at its centre.
+    // The screen in words for the page's accessibility layer: {"text", "controls": [{"name",
+    // "frame"}]}, the controls in reading order, each frame [x, y, w, h] in reference units (for
+    // the keyboard's focus ring). Press(i) taps the i-th of them, as a tap at its centre.
     const std::string& Describe() {
         const engine::Description d =
             common::ScreenInWords(engine_, {&video_, &banner_}, common::TranslateFor(engine_));
         nlohmann::json controls = nlohmann::json::array();
         described_.clear();
         for (const auto& c : d.controls) {
-            controls.push_back({{"name", c.name}});
+            const auto f = engine_.WorldFrame(*c.object);
+            controls.push_back({{"name", c.name}, {"frame", {f.x, f.y, f.w, f.h}}});
             described_.push_back(c.object->Path());
         }
         description_ =

@@ -2,11 +2,19 @@
 // over the canvas with a live region that announces each new view and one real button per
 // control that a player can tap now, in reading order. A button taps its control; after each
 // new view the focus moves to its first control. The words are the content's own (the game's
-// `describe`), in the player's language.
+// `describe`), in the player's language. A player on a keyboard sees where the focus is: a ring
+// round the focused control on the picture, from the first key that moves or presses it until
+// the next touch or click.
 "use strict";
 
 var FourDoorsAccess = (function () {
-  function Layer(root, press) {
+  // Keys that move the focus or press the focused button: the player is using the keyboard.
+  var KEYBOARD_KEYS = { Tab: 1, Enter: 1, " ": 1, ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1 };
+
+  // `root`: the off-screen layer's element; `ring`: the focus ring's element over the picture;
+  // `press(i)` taps the i-th control; `place([x, y, w, h])` answers a frame in reference units
+  // as a CSS pixel box of the page ({left, top, width, height}).
+  function Layer(root, ring, press, place) {
     this.view = document.createElement("div");
     this.view.id = "access-view";
     this.view.setAttribute("aria-live", "polite");
@@ -17,6 +25,23 @@ var FourDoorsAccess = (function () {
     root.appendChild(this.view);
     root.appendChild(this.controls);
     this.press = press;
+    this.ring = ring;
+    this.place = place;
+    this.frames = [];
+    this.keyboard = false;
+    var layer = this;
+    document.addEventListener("keydown", function (e) {
+      if (KEYBOARD_KEYS[e.key]) layer.keyboard = true;
+    }, true);
+    document.addEventListener("pointerdown", function () {
+      layer.keyboard = false;
+      layer.placeRing();
+    }, true);
+    this.controls.addEventListener("focusin", this.placeRing.bind(this));
+    this.controls.addEventListener("focusout", function () {
+      // The focus is elsewhere once this event is over.
+      setTimeout(layer.placeRing.bind(layer), 0);
+    });
     this.last = "";
     this.text = null;
     this.focusPending = false;
@@ -37,6 +62,7 @@ var FourDoorsAccess = (function () {
     this.text = d.text;
     if (newView) this.view.textContent = d.text;
     var buttons = this.controls.children;
+    this.frames = d.controls.map(function (c) { return c.frame; });
     for (var i = 0; i < d.controls.length; i++) {
       var b = buttons[i];
       if (!b) {
@@ -58,6 +84,25 @@ var FourDoorsAccess = (function () {
       this.controls.firstChild.focus({ preventScroll: true });
       this.focusPending = false;
     }
+    this.placeRing();
+  };
+
+  // Lays the ring round the focused control while the keyboard is in use; hides it otherwise.
+  // Called after every change of the words and whenever the picture is laid out anew.
+  Layer.prototype.placeRing = function () {
+    var i = Array.prototype.indexOf.call(this.controls.children, document.activeElement);
+    var frame = this.keyboard && i >= 0 ? this.frames[i] : null;
+    if (!frame) {
+      this.ring.hidden = true;
+      return;
+    }
+    var box = this.place(frame);
+    var style = this.ring.style;
+    style.left = box.left + "px";
+    style.top = box.top + "px";
+    style.width = box.width + "px";
+    style.height = box.height + "px";
+    this.ring.hidden = false;
   };
 
   Layer.prototype.onClick = function (i) {

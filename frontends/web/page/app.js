@@ -112,15 +112,22 @@
       if (!running) return null;
       var p = Module.ccall("fd_tap_frame", "number", ["string"], [name]) >> 2;
       if (!p) return null;
-      var f = Module.HEAPF32;
-      var r = canvas.getBoundingClientRect();
-      var k = r.width / canvas.width;
-      return {
-        x: r.left + (box.x + (f[p] + f[p + 2] / 2) * box.scale) * k,
-        y: r.top + (box.y + (f[p + 1] + f[p + 3] / 2) * box.scale) * k,
-      };
+      var on = placeOnPage(Array.prototype.slice.call(Module.HEAPF32, p, p + 4));
+      return { x: on.left + on.width / 2, y: on.top + on.height / 2 };
     },
   };
+
+  // A frame [x, y, w, h] in reference units as a box in CSS pixels of the page.
+  function placeOnPage(frame) {
+    var r = canvas.getBoundingClientRect();
+    var k = r.width / canvas.width;
+    return {
+      left: r.left + (box.x + frame[0] * box.scale) * k,
+      top: r.top + (box.y + frame[1] * box.scale) * k,
+      width: frame[2] * box.scale * k,
+      height: frame[3] * box.scale * k,
+    };
+  }
 
   function fail(text) {
     if (stopped) return;
@@ -169,6 +176,7 @@
     var wasSideways = sideways;
     sideways = phoneOnItsSide();
     turn.hidden = !sideways;
+    if (access) access.placeRing();
     if (wasSideways && !sideways && running) window.requestAnimationFrame(frame);
   }
 
@@ -340,12 +348,13 @@
   }
 
   // --- the words, for screen readers -------------------------------------------------------
-  var access = new FourDoorsAccess.Layer(document.getElementById("access"), function (i) {
-    if (!running) return;
-    unlockAudio();
-    guardHistory();
-    Module._fd_press(i);
-  });
+  var access = new FourDoorsAccess.Layer(document.getElementById("access"),
+    document.getElementById("focus-ring"), function (i) {
+      if (!running) return;
+      unlockAudio();
+      guardHistory();
+      Module._fd_press(i);
+    }, placeOnPage);
 
   // --- taps ------------------------------------------------------------------------------
   new FourDoorsTaps.TapRecognizer(canvas, function (clientX, clientY) {
@@ -369,15 +378,22 @@
     .forEach(function (name) { document.addEventListener(name, block, { passive: false }); });
 
   // --- the loop --------------------------------------------------------------------------
+  // A change that covers more of the game area than this, or that follows a change (an
+  // animation), is painted light; the light picture is painted sharp once it has been still
+  // this long (a pause within an animation keeps it light, and costs nothing).
+  var SHARP_CHANGE_SHARE = 0.25;
+  var SHARPEN_AFTER_MS = 200;
   var moved = false;    // the last frame changed the picture
-  var blurred = false;  // the screen shows a frame painted while the picture moved
+  var light = false;    // the screen shows a picture painted light
+  var changedAt = 0;    // when the picture last changed
 
   // A frame that draws what the last one drew leaves the canvas as it is, unless the screen
-  // shows a picture painted in motion: that is painted sharp. A change that follows a change
-  // is an animation, painted at the lighter resolution; a single change is painted sharp.
-  function paintFrame() {
+  // shows a light picture that has been still long enough: that is painted sharp. A single
+  // small change (a press, a digit) is painted sharp at once.
+  function paintFrame(now) {
     var changed = repaint || Module._fd_draw_changed();
-    if (!changed && !blurred) {
+    var sharpen = !changed && light && now - changedAt >= SHARPEN_AFTER_MS;
+    if (!changed && !sharpen) {
       moved = false;
       return;
     }
@@ -385,8 +401,9 @@
     while (texts.length < n) texts.push(Module.UTF8ToString(Module._fd_text(texts.length)));
     var p = Module._fd_draw_data() >> 2;
     var data = Module.HEAPF32.subarray(p, p + Module._fd_draw_length());
-    blurred = changed && moved && !repaint;
-    if (blurred) painter.paintMoving(data, texts, box);
+    if (changed) changedAt = now;
+    light = changed && !repaint && (moved || painter.changedShare(data, texts) > SHARP_CHANGE_SHARE);
+    if (light) painter.paintMoving(data, texts, box);
     else painter.paint(data, texts, box);
     moved = changed;
     repaint = false;
@@ -406,7 +423,7 @@
         quit();
         return;
       }
-      paintFrame();
+      paintFrame(now);
       // The words follow what can be tapped too, which a cover changes without a picture:
       // read every frame, so that a press between frames meets the game as its words say.
       access.update(Module.UTF8ToString(Module._fd_describe()));

@@ -5,6 +5,9 @@
 // device pixel ratio. It draws what the window's painter draws, the same way: fills, outlines
 // centred on their edges, lines with round joins, polygons by the even-odd rule, text centred
 // on its line, strips clipped to their window; the tap labels come as such items too.
+//
+// While the picture moves, frames are painted lighter (see paintMoving): at one canvas pixel
+// per CSS pixel, from cached layers of the records that only moved or stayed.
 "use strict";
 
 var FourDoorsPainter = (function () {
@@ -36,41 +39,603 @@ var FourDoorsPainter = (function () {
     ctx.closePath();
   }
 
+  // --- the records of a draw list ------------------------------------------------------------
+
+  // The index just after the record that starts at i.
+  function recordEnd(d, i) {
+    var j = i + HEADER;
+    switch (d[i]) {
+      case KIND.RECT: return j + 5;
+      case KIND.RECT_OUTLINE: return j + 6;
+      case KIND.CIRCLE: return j + 3;
+      case KIND.CIRCLE_OUTLINE: return j + 4;
+      case KIND.LINE: return j + 2 + 2 * d[j + 1];
+      case KIND.POLY: return j + 1 + 2 * d[j];
+      case KIND.TEXT: return j + 6;
+    }
+    throw new Error("draw list: unknown record kind " + d[i] + " at " + i);
+  }
+
+  // Which indices of d start a record (and d's length, where the next one would).
+  function recordStartsOf(d) {
+    var starts = new Uint8Array(d.length + 1);
+    for (var i = 0; i < d.length; i = recordEnd(d, i)) starts[i] = 1;
+    starts[d.length] = 1;
+    return starts;
+  }
+
+  // What each number of the records d[from, to) is: the x or the y of a position (a point, a
+  // corner, a centre, a strip's window), or FIXED (the kind, a colour, a size, a text).
+  var FIXED = 0, X = 1, Y = 2;
+  function positionRoles(d, from, to) {
+    var roles = new Uint8Array(to - from);
+    function mark(at, points) {
+      for (var p = 0; p < points; ++p) {
+        roles[at - from + 2 * p] = X;
+        roles[at - from + 2 * p + 1] = Y;
+      }
+    }
+    for (var i = from; i < to; i = recordEnd(d, i)) {
+      var j = i + HEADER;
+      if (d[i + 5]) mark(i + 6, 1);
+      if (d[i] === KIND.LINE) mark(j + 2, d[j + 1]);
+      else if (d[i] === KIND.POLY) mark(j + 1, d[j]);
+      else mark(j, 1);  // every other kind starts with its position
+    }
+    return roles;
+  }
+
+  // Positions closer than this (in reference units) are the same.
+  var SAME = 0.01;
+
+  // How far the records ref[from, to) (their numbers' roles in `roles`, from `from` on) have
+  // moved to be found at d[at...]: {dx, dy}, or null when d holds other records there.
+  function movedBy(ref, roles, from, to, d, at) {
+    var n = to - from;
+    if (at < 0 || at + n > d.length) return null;
+    var dx = NaN, dy = NaN;
+    for (var i = 0; i < n; ++i) {
+      var role = roles[i], delta = d[at + i] - ref[from + i];
+      if (role === FIXED) {
+        if (delta !== 0) return null;
+      } else if (role === X) {
+        if (dx !== dx) dx = delta;
+        else if (Math.abs(delta - dx) > SAME) return null;
+      } else {
+        if (dy !== dy) dy = delta;
+        else if (Math.abs(delta - dy) > SAME) return null;
+      }
+    }
+    return { dx: dx === dx ? dx : 0, dy: dy === dy ? dy : 0 };
+  }
+
+  // --- boxes, in reference units: {x0, y0, x1, y1} -----------------------------------------
+  function emptyBox() { return { x0: Infinity, y0: Infinity, x1: -Infinity, y1: -Infinity }; }
+  function isEmpty(b) { return !(b.x1 > b.x0 && b.y1 > b.y0); }
+  function unite(b, x0, y0, x1, y1) {
+    if (x0 < b.x0) b.x0 = x0;
+    if (y0 < b.y0) b.y0 = y0;
+    if (x1 > b.x1) b.x1 = x1;
+    if (y1 > b.y1) b.y1 = y1;
+  }
+  function intersection(a, b) {
+    return { x0: Math.max(a.x0, b.x0), y0: Math.max(a.y0, b.y0), x1: Math.min(a.x1, b.x1), y1: Math.min(a.y1, b.y1) };
+  }
+  function contains(outer, inner) {
+    return isEmpty(inner) || (inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1);
+  }
+  function area(b) { return isEmpty(b) ? 0 : (b.x1 - b.x0) * (b.y1 - b.y0); }
+  function shifted(b, dx, dy) { return { x0: b.x0 + dx, y0: b.y0 + dy, x1: b.x1 + dx, y1: b.y1 + dy }; }
+  var GAME_AREA = { x0: 0, y0: 0, x1: REF_W, y1: REF_H };
+
+  // The box the record at i paints in, `pad` wider on every side (smoothing, thin lines); a
+  // strip's record only inside its window. Text is taken at its widest: 1.2 em a character.
+  function recordBox(d, i, texts, pad) {
+    var j = i + HEADER, b = emptyBox(), w, r;
+    switch (d[i]) {
+      case KIND.RECT:
+        unite(b, d[j], d[j + 1], d[j] + d[j + 2], d[j + 1] + d[j + 3]);
+        break;
+      case KIND.RECT_OUTLINE:
+        w = d[j + 5] / 2;
+        unite(b, d[j] - w, d[j + 1] - w, d[j] + d[j + 2] + w, d[j + 1] + d[j + 3] + w);
+        break;
+      case KIND.CIRCLE:
+      case KIND.CIRCLE_OUTLINE:
+        r = Math.max(0, d[j + 2]) + (d[i] === KIND.CIRCLE_OUTLINE ? d[j + 3] / 2 : 0);
+        unite(b, d[j] - r, d[j + 1] - r, d[j] + r, d[j + 1] + r);
+        break;
+      case KIND.LINE:
+      case KIND.POLY:
+        w = d[i] === KIND.LINE ? d[j] / 2 : 0;
+        var at = d[i] === KIND.LINE ? j + 2 : j + 1, n = d[at - 1];
+        for (var p = 0; p < n; ++p) unite(b, d[at + 2 * p] - w, d[at + 2 * p + 1] - w, d[at + 2 * p] + w, d[at + 2 * p + 1] + w);
+        break;
+      case KIND.TEXT:
+        var lines = String(texts[d[j + 5]] || "").split("\n"), size = d[j + 2], widest = 0;
+        for (var l = 0; l < lines.length; ++l) widest = Math.max(widest, lines[l].length * size * 1.2);
+        var half = (size * LINE_SKIP * lines.length) / 2;
+        var left = d[j + 3] < 0 ? d[j] : d[j + 3] > 0 ? d[j] - widest : d[j] - widest / 2;
+        unite(b, left, d[j + 1] - half, left + widest, d[j + 1] + half);
+        break;
+    }
+    if (isEmpty(b)) return b;
+    b = { x0: b.x0 - pad, y0: b.y0 - pad, x1: b.x1 + pad, y1: b.y1 + pad };
+    if (d[i + 5]) b = intersection(b, { x0: d[i + 6], y0: d[i + 7], x1: d[i + 6] + d[i + 8], y1: d[i + 7] + d[i + 9] });
+    return b;
+  }
+
+  function recordsBox(d, from, to, texts, pad) {
+    var b = emptyBox();
+    for (var i = from; i < to; i = recordEnd(d, i)) {
+      var r = recordBox(d, i, texts, pad);
+      if (!isEmpty(r)) unite(b, r.x0, r.y0, r.x1, r.y1);
+    }
+    return b;
+  }
+
+  // --- layers: what a moving picture is made of ----------------------------------------------
+  // A layer is a run of a frame's records painted once on a canvas of its own (`ref`: their
+  // numbers then). In a later frame where the same records are found, only moved, the canvas
+  // is laid where they now are instead of painting them again. A turn of the hall is then a
+  // few layers: the walls, the doors moving across, the controls over them.
+
+  // More pieces than this in one frame: paint it whole.
+  var MAX_PIECES = 24;
+
+  function newLayer(d, from, to, texts, pad, motion) {
+    var bounds = recordsBox(d, from, to, texts, pad);
+    // A layer that moves keeps what lies a screen beyond the game area the way it moves.
+    var reach = {
+      x0: motion.dx ? -REF_W : 0, y0: motion.dy ? -REF_H : 0,
+      x1: motion.dx ? 2 * REF_W : REF_W, y1: motion.dy ? 2 * REF_H : REF_H,
+    };
+    var ref = d.slice(from, to), starts = [], boxes = [];
+    for (var i = 0; i < ref.length; i = recordEnd(ref, i)) {
+      starts.push(i);
+      boxes.push(recordBox(ref, i, texts, pad));
+    }
+    starts.push(ref.length);
+    return { ref: ref, roles: positionRoles(ref, 0, ref.length), starts: starts, boxes: boxes, at: from,
+             bounds: bounds, covered: intersection(bounds, reach), canvas: null, painted: false, dx: 0, dy: 0 };
+  }
+
+  // Where the layer's records are found in d from `at` on, all moved alike: {dx, dy, end}, end
+  // being the index after them; or null. Records of the layer missing from d are allowed when,
+  // moved as the others, they would lie wholly outside the game area, as the engine leaves out
+  // what cannot be seen (the doors of a turn that have gone by): the layer's canvas still
+  // holds them, where they are not seen.
+  function findLayer(layer, d, at, starts) {
+    var pos = at, found = null, missing = [];
+    for (var r = 0; r + 1 < layer.starts.length; ++r) {
+      var a = layer.starts[r], b = layer.starts[r + 1];
+      var moved = pos < d.length && starts[pos] && recordEnd(d, pos) - pos === b - a
+        ? movedBy(layer.ref, layer.roles.subarray(a, b), a, b, d, pos) : null;
+      if (moved && (!found || sameMove(moved, found))) {
+        found = found || moved;
+        pos += b - a;
+      } else {
+        missing.push(r);
+      }
+    }
+    if (!found) return null;
+    for (var m = 0; m < missing.length; ++m) {
+      if (!isEmpty(intersection(shifted(layer.boxes[missing[m]], found.dx, found.dy), GAME_AREA))) return null;
+    }
+    return { dx: found.dx, dy: found.dy, end: pos };
+  }
+
+  // Whether the layer, moved by (dx, dy), has on its canvas all that shows of it in the game area.
+  function covers(layer, dx, dy) {
+    var seen = intersection(layer.bounds, { x0: -dx, y0: -dy, x1: REF_W - dx, y1: REF_H - dy });
+    return contains(layer.covered, seen);
+  }
+
+  // How the record at s of d was in the last frame: {dx, dy} when it is the record at the same
+  // place there (or at the same place from the end) only moved; null when it is new or changed.
+  function recordMoved(last, lastStarts, d, s, shift) {
+    if (!last) return null;
+    var e = recordEnd(d, s);
+    var tries = shift ? [s, s - shift] : [s];
+    for (var t = 0; t < tries.length; ++t) {
+      var p = tries[t];
+      if (p < 0 || p >= last.length || !lastStarts[p] || recordEnd(last, p) - p !== e - s) continue;
+      var moved = movedBy(last, positionRoles(last, p, recordEnd(last, p)), p, recordEnd(last, p), d, s);
+      if (moved) return moved;
+    }
+    return null;
+  }
+
+  function sameMove(a, b) {
+    return a && b && Math.abs(a.dx - b.dx) <= SAME && Math.abs(a.dy - b.dy) <= SAME;
+  }
+
+  // The pieces the frame d is painted from: [{from, to, layer, dx, dy}] for records laid from
+  // a layer's canvas, moved by (dx, dy) from where they were when it was painted, or
+  // [{from, to, layer: null}] for records painted as they are. `layers`: those of the last
+  // frame `last`, in order. Records found in the last frame, only moved, become new layers
+  // (without a canvas yet); changed ones are painted.
+  function planPieces(layers, last, d, texts, pad) {
+    var starts = recordStartsOf(d);
+    var lastStarts = last ? recordStartsOf(last) : null;
+    var shift = last ? d.length - last.length : 0;
+    var kept = [], pos = 0;
+    for (var l = 0; l < layers.length; ++l) {
+      var layer = layers[l], tries = shift ? [layer.at, layer.at + shift] : [layer.at];
+      for (var t = 0; t < tries.length; ++t) {
+        var at = tries[t];
+        if (at < pos || at >= d.length || !starts[at]) continue;
+        var moved = findLayer(layer, d, at, starts);
+        if (!moved) continue;
+        if (!covers(layer, moved.dx, moved.dy)) break;  // moved off its canvas: painted anew
+        kept.push({ from: at, to: moved.end, layer: layer, dx: moved.dx, dy: moved.dy,
+                    step: { dx: moved.dx - layer.dx, dy: moved.dy - layer.dy } });
+        pos = moved.end;
+        break;
+      }
+    }
+    var pieces = [], cursor = 0;
+    function between(from, to) {
+      var run = null, runFrom = from, s = from;
+      function close(end) {
+        if (end <= runFrom) return;
+        if (run) pieces.push({ from: runFrom, to: end, layer: newLayer(d, runFrom, end, texts, pad, run), dx: 0, dy: 0, step: run });
+        else pieces.push({ from: runFrom, to: end, layer: null });
+      }
+      for (; s < to; s = recordEnd(d, s)) {
+        var moved = recordMoved(last, lastStarts, d, s, shift);
+        if (s !== runFrom && !(moved ? sameMove(moved, run) : !run)) {
+          close(s);
+          runFrom = s;
+        }
+        if (s === runFrom) run = moved;
+      }
+      close(to);
+    }
+    for (var k = 0; k < kept.length; ++k) {
+      between(cursor, kept[k].from);
+      pieces.push(kept[k]);
+      cursor = kept[k].to;
+    }
+    between(cursor, d.length);
+    pieces = mergeMovingAlike(pieces, d, texts, pad);
+    if (pieces.length > MAX_PIECES) return [{ from: 0, to: d.length, layer: null }];
+    for (var p = 0; p < pieces.length; ++p) {
+      var piece = pieces[p];
+      if (!piece.layer) continue;
+      piece.layer.at = piece.from;
+      piece.layer.dx = piece.dx;
+      piece.layer.dy = piece.dy;
+    }
+    return pieces;
+  }
+
+  function isStill(step) {
+    return Math.abs(step.dx) <= SAME && Math.abs(step.dy) <= SAME;
+  }
+
+  // Neighbouring layers that took the same step since the last frame become one layer, so
+  // that a group moving together (the doors of a turn) is one canvas to move, whichever frame
+  // each of its parts was first found moving in.
+  function mergeMovingAlike(pieces, d, texts, pad) {
+    var out = [];
+    for (var p = 0; p < pieces.length;) {
+      var q = p + 1;
+      if (pieces[p].layer && !isStill(pieces[p].step)) {
+        while (q < pieces.length && pieces[q].layer && sameMove(pieces[q].step, pieces[p].step)) ++q;
+      }
+      if (q - p === 1) {
+        out.push(pieces[p]);
+      } else {
+        var from = pieces[p].from, to = pieces[q - 1].to, step = pieces[p].step;
+        out.push({ from: from, to: to, layer: newLayer(d, from, to, texts, pad, step), dx: 0, dy: 0, step: step });
+      }
+      p = q;
+    }
+    return out;
+  }
+
+  // The share of the game area that differs between the frames a and b: the records of each
+  // not found unchanged at the same place in the other (from the start or from the end).
+  function changedShare(a, b, texts) {
+    if (!a) return 1;
+    var box = emptyBox();
+    function markChanged(from, to) {
+      var fromStarts = recordStartsOf(from), shift = to.length - from.length;
+      for (var s = 0; s < to.length; s = recordEnd(to, s)) {
+        var moved = recordMoved(from, fromStarts, to, s, shift);
+        if (moved && Math.abs(moved.dx) <= SAME && Math.abs(moved.dy) <= SAME) continue;
+        var r = recordBox(to, s, texts, 0);
+        if (!isEmpty(r)) unite(box, r.x0, r.y0, r.x1, r.y1);
+      }
+    }
+    markChanged(a, b);
+    markChanged(b, a);
+    return area(intersection(box, GAME_AREA)) / (REF_W * REF_H);
+  }
+
+  // --- painting ------------------------------------------------------------------------------
+
   // Canvas pixels per CSS pixel of the picture painted while it moves (see paintMoving).
   var MOTION_DENSITY = 1;
 
-  function Painter(canvas) {
+  function Painter(canvas, seeThrough) {
     this.canvas = canvas;
-    this.ctx = canvas.getContext("2d", { alpha: false });
+    this.ctx = canvas.getContext("2d", { alpha: !!seeThrough });
     this.font = "";
-    this.motion = null;  // the painter of the canvas laid over this one while the picture moves
+    this.motion = null;  // the view laid over this canvas while the picture moves
+    this.last = null;    // the numbers of the last frame painted
   }
 
-  // A frame of an animation: painting every frame at the screen's full resolution costs more
-  // than a phone's frame, so it is painted at MOTION_DENSITY on a canvas laid over this one,
-  // which the browser scales up to the screen. The picture, once still, is painted sharp by
-  // paint(), which takes the overlay away.
-  Painter.prototype.paintMoving = function (data, texts, box) {
-    var m = this.motionPainter();
-    var c = m.canvas;
-    var k = Math.min(1, MOTION_DENSITY * this.canvas.clientWidth / Math.max(1, this.canvas.width));
-    var w = Math.max(1, Math.round(this.canvas.width * k)), h = Math.max(1, Math.round(this.canvas.height * k));
-    if (c.width !== w) c.width = w;
-    if (c.height !== h) c.height = h;
-    m.paint(data, texts, { scale: box.scale * k, x: box.x * k, y: box.y * k, w: box.w * k, h: box.h * k });
-    c.style.display = "block";
+  // The share of the game area that this frame changes from the last one painted.
+  Painter.prototype.changedShare = function (data, texts) {
+    return changedShare(this.last, data, texts);
   };
 
-  Painter.prototype.motionPainter = function () {
-    if (!this.motion) {
-      var c = document.createElement("canvas");
-      c.setAttribute("aria-hidden", "true");
-      // Over the game canvas, where it lies, letting every touch through to it.
-      c.style.cssText = "position:fixed;inset:0;width:100%;height:100%;display:none;pointer-events:none;";
-      this.canvas.insertAdjacentElement("afterend", c);
-      this.motion = new Painter(c);
+  // A frame of an animation: painting every frame at the screen's full resolution costs more
+  // than a phone's frame, so it is painted at MOTION_DENSITY, in pieces, on a view laid over
+  // this canvas (see MotionView). The picture, once still, is painted sharp by paint(), which
+  // takes the view away.
+  Painter.prototype.paintMoving = function (data, texts, box) {
+    var k = Math.min(1, MOTION_DENSITY * this.canvas.clientWidth / Math.max(1, this.canvas.width));
+    var light = {
+      width: Math.max(1, Math.round(this.canvas.width * k)), height: Math.max(1, Math.round(this.canvas.height * k)),
+      scale: box.scale * k, x: box.x * k, y: box.y * k, w: box.w * k, h: box.h * k,
+    };
+    light.css = this.canvas.clientWidth / light.width;  // CSS pixels per light pixel
+    if (!this.motion) this.motion = new MotionView(this.canvas);
+    this.motion.paint(this.last, data, texts, light);
+    this.last = data.slice();
+  };
+
+  // --- the view of a moving picture ----------------------------------------------------------
+  // The light picture is laid out as elements over the game canvas, which the browser's
+  // compositor puts together and scales up to the screen: a layer's canvas is painted once and
+  // then only moved (a CSS transform, no painting at all); records that change are painted
+  // each frame on a small canvas of their own; the game's outermost rows and columns are
+  // strips one pixel thick, stretched over the bars around the game area.
+  function MotionView(under) {
+    this.root = element("div", "position:fixed;inset:0;display:none;pointer-events:none;overflow:hidden;background:#000;");
+    this.root.id = "moving";
+    this.root.setAttribute("aria-hidden", "true");
+    // The game area: what lies outside it is cut off, as on the sharp canvas.
+    this.area = element("div", "position:absolute;overflow:hidden;");
+    this.root.appendChild(this.area);
+    under.insertAdjacentElement("afterend", this.root);
+    this.under = under;
+    this.layers = [];     // the layers of the last frame, in order
+    this.lightKey = "";   // the geometry they were painted for
+    this.changing = [];   // the canvases of changing records, reused frame to frame
+    this.strips = {};     // the edges' strips by side
+    this.frame = 0;
+  }
+
+  function element(tag, css) {
+    var e = document.createElement(tag);
+    e.style.cssText = css;
+    return e;
+  }
+
+  // A canvas of w x h light pixels as an element the compositor can move and scale. Canvases
+  // of layers let go are kept for the next layer of the same size: a new canvas costs the
+  // browser more than painting one (a turn of the hall makes the same layers each time).
+  var spare = [], MAX_SPARE = 8;
+  function lightCanvas(w, h, css) {
+    for (var i = 0; i < spare.length; ++i) {
+      var c = spare[i];
+      if (c.width !== w || c.height !== h) continue;
+      spare.splice(i, 1);
+      var ctx = c.getContext("2d");
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.clearRect(0, 0, w, h);
+      sizeCanvas(c, w, h, css);
+      return c;
     }
-    return this.motion;
+    c = element("canvas", "position:absolute;left:0;top:0;transform-origin:0 0;");
+    sizeCanvas(c, w, h, css);
+    return c;
+  }
+
+  function letGo(c) {
+    if (c.parentNode) c.parentNode.removeChild(c);
+    spare.push(c);
+    while (spare.length > MAX_SPARE) {
+      var old = spare.shift();
+      old.width = old.height = 0;  // frees its pixels now, not at the next collection
+    }
+  }
+
+  // Style is only written when it changes (the values written are kept on the element: the
+  // browser's own reading of them is spelt differently), so that what did not change is not
+  // looked at again by the browser.
+  function setStyle(e, name, value) {
+    var kept = e.fdStyle || (e.fdStyle = {});
+    if (kept[name] === value) return;
+    kept[name] = value;
+    e.style[name] = value;
+  }
+
+  function sizeCanvas(c, w, h, css) {
+    if (c.width !== w) c.width = w;
+    if (c.height !== h) c.height = h;
+    setStyle(c, "width", w * css + "px");
+    setStyle(c, "height", h * css + "px");
+  }
+
+  function place(e, x, y) {
+    setStyle(e, "transform", "translate(" + x + "px," + y + "px)");
+  }
+
+  // The whole light pixels [left, right) x [top, bottom) that the box (reference units) meets.
+  function lightPixels(b, light) {
+    var s = light.scale;
+    var r = { left: Math.floor(light.x + b.x0 * s), top: Math.floor(light.y + b.y0 * s) };
+    r.right = Math.max(r.left + 1, Math.ceil(light.x + b.x1 * s));
+    r.bottom = Math.max(r.top + 1, Math.ceil(light.y + b.y1 * s));
+    return r;
+  }
+
+  var layerCount = 0;
+
+  // Paints a layer's records on a canvas of its own, on the light picture's pixel grid, over
+  // the part of them that it covers.
+  function paintLayer(layer, texts, light) {
+    layer.painted = true;
+    layer.id = ++layerCount;
+    if (isEmpty(layer.covered)) return;
+    var r = lightPixels(layer.covered, light), s = light.scale;
+    layer.left = r.left;
+    layer.top = r.top;
+    var p = new Painter(lightCanvas(r.right - r.left, r.bottom - r.top, light.css), true);
+    p.ctx.setTransform(s, 0, 0, s, light.x - r.left, light.y - r.top);
+    p.drawRecords(layer.ref, 0, layer.ref.length, texts, 1 / s, false);
+    layer.canvas = p.canvas;
+  }
+
+  MotionView.prototype.paint = function (last, data, texts, light) {
+    this.frame++;
+    var key = JSON.stringify(light);
+    if (key !== this.lightKey) {
+      this.dropLayers([]);
+      this.lightKey = key;
+      var a = this.area.style;
+      a.left = light.x * light.css + "px";
+      a.top = light.y * light.css + "px";
+      a.width = light.w * light.css + "px";
+      a.height = light.h * light.css + "px";
+    }
+    var s = light.scale, px = 1 / s;
+    var pieces = planPieces(this.layers, last, data, texts, 2 * px);
+    var shown = [], layers = [], changing = 0;
+    for (var p = 0; p < pieces.length; ++p) {
+      var piece = pieces[p], layer = piece.layer;
+      if (layer) {
+        if (!layer.painted) paintLayer(layer, texts, light);
+        layers.push(layer);
+        piece.box = shifted(layer.bounds, piece.dx, piece.dy);
+        piece.x = layer.left + Math.round(piece.dx * s);
+        piece.y = layer.top + Math.round(piece.dy * s);
+        piece.canvas = layer.canvas;
+        piece.id = layer.id;
+      } else {
+        piece.box = intersection(recordsBox(data, piece.from, piece.to, texts, 2 * px), GAME_AREA);
+        if (isEmpty(piece.box)) continue;
+        var r = lightPixels(piece.box, light);
+        var painter = this.changing[changing] || (this.changing[changing] = new Painter(lightCanvas(1, 1, light.css), true));
+        changing++;
+        sizeCanvas(painter.canvas, r.right - r.left, r.bottom - r.top, light.css);
+        painter.ctx.setTransform(1, 0, 0, 1, 0, 0);
+        painter.ctx.clearRect(0, 0, painter.canvas.width, painter.canvas.height);
+        painter.ctx.setTransform(s, 0, 0, s, light.x - r.left, light.y - r.top);
+        painter.drawRecords(data, piece.from, piece.to, texts, px, true);
+        piece.x = r.left;
+        piece.y = r.top;
+        piece.canvas = painter.canvas;
+        piece.id = "changing" + this.frame;
+      }
+      if (!piece.canvas) continue;  // nothing of it to see
+      place(piece.canvas, (piece.x - light.x) * light.css, (piece.y - light.y) * light.css);
+      shown.push(piece);
+    }
+    this.dropLayers(layers);
+    this.arrange(shown);
+    this.extendEdges(shown, light);
+    setStyle(this.root, "display", "block");
+    // The sharp canvas under the view is kept out of the browser's frames meanwhile (it would
+    // be copied for each one, the largest cost of a frame), yet it still takes the touches.
+    setStyle(this.under, "opacity", "0");
+  };
+
+  // Keeps `layers`, frees the canvases of the others.
+  MotionView.prototype.dropLayers = function (layers) {
+    for (var i = 0; i < this.layers.length; ++i) {
+      var old = this.layers[i];
+      if (old.canvas && layers.indexOf(old) < 0) {
+        letGo(old.canvas);
+        old.canvas = null;
+      }
+    }
+    this.layers = layers;
+  };
+
+  // The game area holds the pieces' canvases in paint order, and nothing else.
+  MotionView.prototype.arrange = function (shown) {
+    var area = this.area;
+    for (var i = 0; i < shown.length; ++i) {
+      var c = shown[i].canvas;
+      if (area.children[i] !== c) area.insertBefore(c, area.children[i] || null);
+    }
+    while (area.children.length > shown.length) area.removeChild(area.lastChild);
+  };
+
+  MotionView.prototype.hide = function () {
+    setStyle(this.root, "display", "none");
+    setStyle(this.under, "opacity", "1");
+  };
+
+  // The screen around the game area takes the light picture's edges, as extendEdges does for
+  // the sharp one, without reading the picture back: the game's outermost rows and columns
+  // are strips laid from the pieces that meet them, painted again only when one of those has
+  // changed or moved, and stretched over the bars.
+  MotionView.prototype.extendEdges = function (shown, light) {
+    var e = edgeLines(light), used = {};
+    var self = this;
+    // The strip `name` of the light picture's pixels [x, x + w) x [y, y + h), stretched over
+    // the screen's light pixels at = [x, y, w, h]. A side's strip is the screen's height: its
+    // ends are the top and bottom strips' end pixels, drawn out above and below the game.
+    function strip(name, x, y, w, h, at, ends) {
+      used[name] = true;
+      var s = light.scale;
+      var only = { x0: (x - light.x) / s, y0: (y - light.y) / s, x1: (x + w - light.x) / s, y1: (y + h - light.y) / s };
+      var meeting = shown.filter(function (piece) { return !isEmpty(intersection(piece.box, only)); });
+      var sig = [self.lightKey, name].concat(meeting.map(function (piece) { return piece.id + "@" + piece.x + "," + piece.y; }));
+      if (ends) sig.push(ends.top.sig, ends.bottom.sig);
+      sig = sig.join(";");
+      var st = self.strips[name];
+      if (!st) {
+        st = self.strips[name] = { painter: new Painter(lightCanvas(1, 1, light.css)), sig: "" };
+        self.root.appendChild(st.painter.canvas);
+      }
+      var c = st.painter.canvas, ctx = st.painter.ctx;
+      setStyle(c, "display", "block");
+      if (st.sig === sig) return st;
+      st.sig = sig;
+      var top = ends ? 0 : y;  // a side's strip starts at the screen's top
+      c.width = w;
+      c.height = ends ? light.height : h;
+      setStyle(c, "width", at[2] * light.css + "px");
+      setStyle(c, "height", at[3] * light.css + "px");
+      place(c, at[0] * light.css, at[1] * light.css);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.imageSmoothingEnabled = false;
+      ctx.fillStyle = "#000";
+      ctx.fillRect(0, 0, c.width, c.height);
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(0, y - top, w, h);
+      ctx.clip();
+      for (var i = 0; i < meeting.length; ++i) ctx.drawImage(meeting[i].canvas, meeting[i].x - x, meeting[i].y - top);
+      ctx.restore();
+      if (ends) {
+        var end = x === e.left ? 0 : e.right - e.left - 1;
+        if (e.top > 0) ctx.drawImage(ends.top.painter.canvas, end, 0, 1, 1, 0, 0, 1, e.top);
+        if (e.bottom < c.height) ctx.drawImage(ends.bottom.painter.canvas, end, 0, 1, 1, 0, e.bottom, 1, c.height - e.bottom);
+      }
+      return st;
+    }
+    if (e) {
+      var W = light.width, H = light.height, gw = e.right - e.left, gh = e.bottom - e.top;
+      var sides = e.left > 0 || e.right < W;
+      var none = { sig: "" };
+      var top = e.top > 0 || sides ? strip("top", e.left, e.top, gw, 1, [e.left, 0, gw, e.top]) : none;
+      var bottom = e.bottom < H || sides ? strip("bottom", e.left, e.bottom - 1, gw, 1, [e.left, e.bottom, gw, H - e.bottom]) : none;
+      var ends = { top: top, bottom: bottom };
+      if (e.left > 0) strip("left", e.left, e.top, 1, gh, [0, 0, e.left, H], ends);
+      if (e.right < W) strip("right", e.right - 1, e.top, 1, gh, [e.right, 0, W - e.right, H], ends);
+    }
+    for (var name in this.strips) {
+      if (!used[name]) setStyle(this.strips[name].painter.canvas, "display", "none");
+    }
   };
 
   Painter.prototype.setFont = function (size, bold) {
@@ -118,29 +683,46 @@ var FourDoorsPainter = (function () {
     ctx.globalAlpha = 1;
     ctx.fillStyle = "#000";
     ctx.fillRect(0, 0, REF_W, REF_H);
+    this.drawRecords(data, 0, data.length, texts, 1 / box.scale, true);
+    this.extendEdges(box);
+    this.last = data.slice();
+    if (this.motion) this.motion.hide();
+  };
+
+  // The records data[from, to) in the canvas's transform; px: one canvas pixel in reference
+  // units. inArea: everything stays inside the game area, as on the screen; else only a strip's
+  // cells are clipped, to their window (a layer, which the game area clips when it is laid).
+  Painter.prototype.drawRecords = function (data, from, to, texts, px, inArea) {
+    var ctx = this.ctx;
     ctx.lineJoin = "round";
     ctx.lineCap = "butt";
     this.font = "";
-    var px = 1 / box.scale;  // one canvas pixel in reference units
-    var clip = null;
+    var clip = inArea ? null : "none";
     ctx.save();
-    for (var i = 0; i < data.length;) {
+    for (var i = from; i < to;) {
       var kind = data[i];
       var color = rgba(data, i + 1);
       // Everything stays inside the game area; a strip's cells also inside their window.
-      var want = data[i + 5] ? data[i + 6] + "," + data[i + 7] + "," + data[i + 8] + "," + data[i + 9] : "area";
+      var want = data[i + 5] ? data[i + 6] + "," + data[i + 7] + "," + data[i + 8] + "," + data[i + 9] : inArea ? "area" : "none";
       if (want !== clip) {
         ctx.restore();
         ctx.save();
-        ctx.beginPath();
-        if (want === "area") {
-          ctx.rect(0, 0, REF_W, REF_H);
-        } else {
-          var x0 = Math.max(0, data[i + 6]), y0 = Math.max(0, data[i + 7]);
-          var x1 = Math.min(REF_W, data[i + 6] + data[i + 8]), y1 = Math.min(REF_H, data[i + 7] + data[i + 9]);
-          ctx.rect(x0, y0, Math.max(0, x1 - x0), Math.max(0, y1 - y0));
+        if (want !== "none") {
+          ctx.beginPath();
+          if (want === "area") {
+            ctx.rect(0, 0, REF_W, REF_H);
+          } else {
+            var x0 = data[i + 6], y0 = data[i + 7], x1 = data[i + 6] + data[i + 8], y1 = data[i + 7] + data[i + 9];
+            if (inArea) {
+              x0 = Math.max(0, x0);
+              y0 = Math.max(0, y0);
+              x1 = Math.min(REF_W, x1);
+              y1 = Math.min(REF_H, y1);
+            }
+            ctx.rect(x0, y0, Math.max(0, x1 - x0), Math.max(0, y1 - y0));
+          }
+          ctx.clip();
         }
-        ctx.clip();
         this.font = "";
         clip = want;
       }
@@ -198,9 +780,14 @@ var FourDoorsPainter = (function () {
       }
     }
     ctx.restore();
-    this.extendEdges(box);
-    if (this.motion) this.motion.canvas.style.display = "none";
   };
+
+  // The game area's whole pixels of the canvas: the columns [left, right), the rows [top,
+  // bottom); null when it has none.
+  function edgeLines(box) {
+    var e = { left: Math.ceil(box.x), right: Math.floor(box.x + box.w), top: Math.ceil(box.y), bottom: Math.floor(box.y + box.h) };
+    return e.right - e.left < 1 || e.bottom - e.top < 1 ? null : e;
+  }
 
   // The screen around the game area takes the game's own backdrop: the game's outermost rows
   // of pixels are drawn out to the screen's top and bottom edges, then its outermost columns
@@ -208,9 +795,9 @@ var FourDoorsPainter = (function () {
   // reaches the screen's bottom edge.
   Painter.prototype.extendEdges = function (box) {
     var ctx = this.ctx, c = this.canvas;
-    var left = Math.ceil(box.x), right = Math.floor(box.x + box.w);
-    var top = Math.ceil(box.y), bottom = Math.floor(box.y + box.h);
-    if (right - left < 1 || bottom - top < 1) return;
+    var e = edgeLines(box);
+    if (!e) return;
+    var left = e.left, right = e.right, top = e.top, bottom = e.bottom;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.imageSmoothingEnabled = false;
     var gw = right - left;
@@ -220,6 +807,11 @@ var FourDoorsPainter = (function () {
     if (right < c.width) ctx.drawImage(c, right - 1, 0, 1, c.height, right, 0, c.width - right, c.height);
     ctx.imageSmoothingEnabled = true;
   };
+
+  // For the painter's own tests: the planning of layers, apart from any canvas.
+  Painter.planPieces = planPieces;
+  Painter.changedShare = changedShare;
+  Painter.recordEnd = recordEnd;
 
   return Painter;
 })();

@@ -252,6 +252,62 @@ function showsChange(pic, want, before, what) {
   expect(match >= 0.8 * differ, `${what}: the page shows only ${match} of the ${differ} points that changed in the window`);
 }
 
+// Holds the page's game loop after the frame it runs next: that frame's picture stays on the
+// screen, and its draw list in the module, until releaseLoop.
+async function holdLoop(page) {
+  await page.evaluate(() => new Promise((done) => {
+    const run = window.requestAnimationFrame.bind(window);
+    window.fdHeld = { run, frames: [] };
+    window.requestAnimationFrame = (f) => window.fdHeld.frames.push(f);
+    run(() => run(done));  // the frame asked for before the hold has run and parked its next
+  }));
+}
+
+async function releaseLoop(page) {
+  await page.evaluate(() => {
+    const held = window.fdHeld;
+    window.requestAnimationFrame = held.run;
+    held.frames.forEach((f) => held.run(f));
+  });
+}
+
+// The module's draw list now, painted by the page's own painter straight onto a canvas at
+// `density` canvas pixels per CSS pixel, with the screen's edges drawn out: what the screen
+// should show for it. RGBA rows of width x height.
+async function paintedDirectly(page, density) {
+  const got = await page.evaluate((density) => {
+    const M = window.Module, game = document.getElementById("game"), box = window.fourDoors.gameArea();
+    const k = Math.min(1, density * game.clientWidth / game.width);
+    const c = document.createElement("canvas");
+    c.width = Math.round(game.width * k);
+    c.height = Math.round(game.height * k);
+    const texts = [];
+    for (let i = 0; i < M._fd_text_count(); ++i) texts.push(M.UTF8ToString(M._fd_text(i)));
+    const p = M._fd_draw_data() >> 2;
+    new FourDoorsPainter(c).paint(M.HEAPF32.subarray(p, p + M._fd_draw_length()), texts,
+      { scale: box.scale * k, x: box.x * k, y: box.y * k, w: box.w * k, h: box.h * k });
+    const px = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let bin = "";
+    for (let i = 0; i < px.length; i += 0x8000) bin += String.fromCharCode.apply(null, px.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, rgba: btoa(bin) };
+  }, density);
+  return { width: got.width, height: got.height, px: Buffer.from(got.rgba, "base64") };
+}
+
+// The share of the pixels of `want` (RGBA) that the screenshot shows in the same colour; each
+// pixel of `want` is looked at in the middle of the screen pixels it covers.
+function sameShare(png, want, tol) {
+  const kx = png.width / want.width, ky = png.height / want.height;
+  let same = 0;
+  for (let y = 0; y < want.height; ++y)
+    for (let x = 0; x < want.width; ++x) {
+      const i = (y * want.width + x) * 4;
+      const j = (Math.floor((y + 0.5) * ky) * png.width + Math.floor((x + 0.5) * kx)) * png.bpp;
+      if (near([png.px[j], png.px[j + 1], png.px[j + 2]], [want.px[i], want.px[i + 1], want.px[i + 2]], tol)) ++same;
+    }
+  return same / (want.width * want.height);
+}
+
 async function storedSave(page) {
   return page.evaluate((k) => localStorage.getItem(k), SAVE_KEY);
 }
@@ -349,6 +405,51 @@ async function run(browser, base) {
     const win = windowShot("turned", "", turned, 0);
     looksLikeWindow(pic, win, "the turned hall");
     showsChange(pic, win, windowShot("hall", "", hall, 0.2), "the turn");
+  });
+
+  await check("a turning hall is painted light as each frame draws it; once still, sharp again", async () => {
+    const fresh = await openPage(browser, base);
+    try {
+      // A phone (bars above and below the game) and a tablet on its side (bars at the sides).
+      for (const view of [VIEWPORT, { ...VIEWPORT, width: 1180, height: 820, deviceScaleFactor: 2, isLandscape: true }]) {
+        const what = `${view.width} x ${view.height}`;
+        await fresh.setViewport(view);
+        await startGame(fresh);
+        await runFor(fresh, 1.2);
+        // The page's own sound switch lies over the game: it is not the painter's.
+        await fresh.$eval("#sound", (b) => { b.style.visibility = "hidden"; });
+        const moving = () => fresh.$eval("#moving", (v) => getComputedStyle(v).display !== "none").catch(() => false);
+        for (let turn = 0; turn < 2; ++turn) {
+          await tap(fresh, "KaitenScript.RightButton");
+          // Two moments of the turn, each held on screen while it is compared.
+          for (const after of [0.15, 0.3]) {
+            await runFor(fresh, 0.15);
+            await holdLoop(fresh);
+            try {
+              expect(await moving(), `${what}: the turning hall is not painted light`);
+              const share = sameShare(decodePng(await fresh.screenshot({ type: "png" })), await paintedDirectly(fresh, 1), 32);
+              if (process.env.FD_WEB_TEST_VERBOSE) console.log(`         ${what}, turn ${turn + 1} at ${after} s: ${(share * 100).toFixed(2)}% alike`);
+              expect(share >= 0.98, `${what}, turn ${turn + 1} at ${after} s: only ${(share * 100).toFixed(2)}% of the pixels are as the frame draws them`);
+            } finally {
+              await releaseLoop(fresh);
+            }
+          }
+          await runFor(fresh, 1.2);
+          await fresh.waitForFunction(() => getComputedStyle(document.getElementById("moving")).display === "none");
+          await holdLoop(fresh);
+          try {
+            const opacity = await fresh.$eval("#game", (c) => getComputedStyle(c).opacity);
+            expect(opacity === "1", `${what}: the still picture's canvas is left at opacity ${opacity}`);
+            const share = sameShare(decodePng(await fresh.screenshot({ type: "png" })), await paintedDirectly(fresh, view.deviceScaleFactor), 4);
+            expect(share >= 0.999, `${what}: the still hall after turn ${turn + 1} is only ${(share * 100).toFixed(2)}% as sharp as it is painted`);
+          } finally {
+            await releaseLoop(fresh);
+          }
+        }
+      }
+    } finally {
+      await fresh.close();
+    }
   });
 
   await check("a swipe, a pinch, a long press or a cancelled touch on the door opens nothing", async () => {
@@ -885,6 +986,45 @@ async function run(browser, base) {
     } finally {
       await fresh.close();
     }
+  });
+
+  await check("a keyboard's focus shows a ring round the control that Enter taps; a touch hides it", async () => {
+    const words = (p) => p.evaluate(() => document.getElementById("access-view").textContent);
+    const ring = (p) => p.evaluate(() => {
+      const r = document.getElementById("focus-ring");
+      if (r.hidden) return null;
+      const b = r.getBoundingClientRect();
+      return { x: b.left + b.width / 2, y: b.top + b.height / 2, w: b.width, h: b.height };
+    });
+    // Two fresh games at the hall, one after the other (a page behind another runs no frames):
+    // one taps where the ring is, the other presses Enter.
+    const seen = [];
+    for (const i of [0, 1]) {
+      const game = await openPage(browser, base);
+      try {
+        await startGame(game);
+        await runFor(game, 1.0);
+        expect(!(await ring(game)), "a ring shows before any key");
+        await game.keyboard.press("Tab");
+        await runFor(game, 0.2);
+        const at = await ring(game);
+        expect(at && at.w >= 20 && at.h >= 20, "no ring round the focused control after Tab");
+        const before = await words(game);
+        if (i === 0) {
+          await game.touchscreen.tap(at.x, at.y);
+          await runFor(game, 1.0);
+          expect(!(await ring(game)), "the ring stays after a touch");
+        } else {
+          await game.keyboard.press("Enter");
+          await runFor(game, 1.0);
+        }
+        seen.push(await words(game));
+        expect(seen[i] !== before, "the focused control did nothing");
+      } finally {
+        await game.close();
+      }
+    }
+    expect(seen[0] === seen[1], `Enter on the focused control did "${seen[1]}", a touch on its ring "${seen[0]}"`);
   });
 
   await check("a new build served takes over cleanly from the one kept offline", async () => {

@@ -3,7 +3,12 @@
 // a mid-range phone), two seconds per view counted by the page's own loop. "painted" is how
 // many of those frames were painted: a frame that changes nothing is not.
 //
+// With --runs N each view is measured N times (a fresh page each time) and the median is
+// given with the lowest and highest; --views picks some of the views (title,hall,turning,...).
+//
 //   node frame_rate.mjs --site build-web/site [--seconds 2] [--slowdown 4] [--dpr 3]
+//                       [--runs 1] [--views turning,video]
+import fs from "node:fs";
 import path from "node:path";
 
 import { launchBrowser, serve } from "./harness.mjs";
@@ -16,6 +21,8 @@ const site = path.resolve(option("--site", "build-web/site"));
 const seconds = Number(option("--seconds", "2"));
 const slowdown = Number(option("--slowdown", "4"));
 const dpr = Number(option("--dpr", "3"));
+const runs = Math.max(1, Number(option("--runs", "1")));
+const only = option("--views", "").split(",").filter(Boolean);
 
 async function tap(page, name) {
   const at = await page.evaluate((n) => window.fourDoors.tapTarget(n), name);
@@ -45,13 +52,17 @@ const views = [
   ["video", "MainScene", ["MenuScript.MenuButtonClick", "MenuScript.HintYesNoPanelOpenButton", "MenuScript.HintYesButton"], null],
 ];
 
-const server = await serve(site);
-const base = `http://127.0.0.1:${server.address().port}`;
-const { browser, profile } = await launchBrowser();
-try {
-  console.log(`view      fps   painted  (CPU x${slowdown}, DPR ${dpr}, ${seconds} s each)`);
-  for (const [name, scene, steps, during] of views) {
-    const context = await browser.createBrowserContext();
+// The median of the figures, with their range when there are several.
+function summary(values) {
+  const sorted = values.map((v) => Math.round(v)).sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)];
+  return sorted.length > 1 ? `${median} (${sorted[0]}-${sorted[sorted.length - 1]})` : String(median);
+}
+
+// One view on a fresh page: frames run and painted per second while it is measured.
+async function measure(scene, steps, during) {
+  const context = await browser.createBrowserContext();
+  try {
     const page = await context.newPage();
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
     await page.goto(`${base}/?scene=${scene}&video-seconds=30`, { waitUntil: "load", timeout: 60000 });
@@ -69,11 +80,30 @@ try {
     else await new Promise((r) => setTimeout(r, seconds * 1000));
     const after = await page.evaluate(() => [window.fourDoors.frames, window.fourDoors.paints, performance.now()]);
     const elapsed = (after[2] - before[2]) / 1000;
-    const fps = (after[0] - before[0]) / elapsed, painted = (after[1] - before[1]) / elapsed;
-    console.log(`${name.padEnd(9)} ${fps.toFixed(0).padStart(3)}   ${painted.toFixed(0).padStart(3)}/s`);
+    return { fps: (after[0] - before[0]) / elapsed, painted: (after[1] - before[1]) / elapsed };
+  } finally {
     await context.close();
+  }
+}
+
+const server = await serve(site);
+const base = `http://127.0.0.1:${server.address().port}`;
+const { browser, profile } = await launchBrowser();
+try {
+  console.log(`view      fps   painted  (CPU x${slowdown}, DPR ${dpr}, ${seconds} s each` +
+    (runs > 1 ? `, median (lowest-highest) of ${runs} runs)` : ")"));
+  for (const [name, scene, steps, during] of views) {
+    if (only.length && !only.includes(name)) continue;
+    const fps = [], painted = [];
+    for (let run = 0; run < runs; ++run) {
+      const m = await measure(scene, steps, during);
+      fps.push(m.fps);
+      painted.push(m.painted);
+    }
+    console.log(`${name.padEnd(9)} ${summary(fps).padStart(3)}   ${summary(painted)}/s`);
   }
 } finally {
   await browser.close();
   server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
 }

@@ -1,0 +1,147 @@
+// The painter's planning of a moving picture, apart from any browser: which records of a
+// frame are laid from the canvases of layers painted before (and moved how), which become
+// new layers, which are painted as they are. Frames here are small draw lists made up for
+// each case, in the module's record layout (frontends/web/frame_encoder.h).
+//
+//   node painter_test.mjs
+import fs from "node:fs";
+import path from "node:path";
+import vm from "node:vm";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const sandbox = {};
+vm.runInNewContext(fs.readFileSync(path.join(here, "../page/painter.js"), "utf8") + "\nthis.Painter = FourDoorsPainter;", sandbox);
+const { Painter } = sandbox;
+
+// --- records --------------------------------------------------------------------------------
+const header = (kind, rgba, clip) => [kind, ...rgba, clip ? 1 : 0, ...(clip || [0, 0, 0, 0])];
+const rect = (x, y, w, h, rgba = [200, 100, 50, 255], clip = null) => [...header(0, rgba, clip), x, y, w, h, 0];
+const circle = (x, y, r, rgba = [10, 20, 30, 255]) => [...header(2, rgba), x, y, r];
+const line = (points, width = 4, rgba = [0, 0, 0, 255]) => [...header(4, rgba), width, points.length / 2, ...points];
+const text = (x, y, id, rgba = [255, 255, 255, 255]) => [...header(6, rgba), x, y, 40, 0, 0, id];
+const frame = (...records) => Float32Array.from(records.flat());
+const moved = (record, dx, dy = 0) => {
+  const d = frame(record);
+  const kind = d[0];
+  const at = kind === 4 ? 12 : 10, n = kind === 4 ? d[11] : 1;
+  for (let p = 0; p < n; ++p) { d[at + 2 * p] += dx; d[at + 2 * p + 1] += dy; }
+  if (d[5]) { d[6] += dx; d[7] += dy; }
+  return Array.from(d);
+};
+const TEXTS = ["Open the door", "Turn left"];
+const PAD = 5;
+
+// The pieces in short: "L" a layer kept from before, "N" a new layer, "P" records painted as
+// they are; with the number of records and, for a layer, its offset since it was painted.
+function describe(pieces, d) {
+  return pieces.map((p) => {
+    let records = 0;
+    for (let i = p.from; i < p.to; i = Painter.recordEnd(d, i)) ++records;
+    if (!p.layer) return "P" + records;
+    return (p.layer.painted ? "L" : "N") + records + (p.dx || p.dy ? `@${Math.round(p.dx)},${Math.round(p.dy)}` : "");
+  }).join(" ");
+}
+
+// Plans the frames one after another as the page does, each layer taken as painted once used.
+function plan(frames) {
+  let layers = [], last = null;
+  const out = [];
+  for (const d of frames) {
+    const pieces = Painter.planPieces(layers, last, d, TEXTS, PAD);
+    out.push(describe(pieces, d));
+    layers = pieces.filter((p) => p.layer).map((p) => p.layer);
+    for (const l of layers) l.painted = true;
+    last = d;
+  }
+  return out;
+}
+
+const wall = rect(0, 0, 1080, 1920, [120, 100, 80, 255]);
+const door = rect(300, 500, 400, 900);
+const knob = circle(650, 950, 20);
+const label = text(500, 1500, 0);
+const button = rect(900, 900, 120, 120, [255, 255, 255, 75]);
+const buttonBright = rect(900, 900, 120, 120, [255, 255, 255, 120]);
+const farDoor = rect(1500, 500, 400, 900, [40, 90, 200, 255]);  // to the right, not seen yet
+const farthest = rect(2400, 500, 400, 900, [40, 200, 90, 255]);  // beyond what a layer keeps
+
+const cases = [
+  ["a still frame after the first: every record only moved by nothing is kept",
+    [frame(wall, door, knob, label), frame(wall, door, knob, label), frame(wall, door, knob, label)],
+    ["P4", "N4", "L4"]],
+  ["a door sliding over a still wall is one layer moved each frame; the wall stays",
+    [frame(wall, door, knob, button), frame(wall, moved(door, -50), moved(knob, -50), button),
+     frame(wall, moved(door, -100), moved(knob, -100), button), frame(wall, moved(door, -150), moved(knob, -150), button)],
+    ["P4", "N1 N2 N1", "L1 L2@-50,0 L1", "L1 L2@-100,0 L1"]],
+  ["a record that changes every frame is painted as it is; the layers around it stay",
+    [frame(wall, button, label), frame(wall, buttonBright, label), frame(wall, button, label)],
+    ["P3", "N1 P1 N1", "L1 P1 L1"]],
+  ["a layer whose record changes colour is found no more: the changed record is painted",
+    [frame(wall, door, knob), frame(wall, door, knob), frame(wall, door, rect(0, 0, 0, 0)), frame(wall, door, circle(650, 950, 20, [255, 0, 0, 255]))],
+    ["P3", "N3", "N2 P1", "L2 P1"]],
+  ["records the engine leaves out once they are off the screen leave the layer as it was",
+    [frame(wall, moved(farDoor, -2400), door, label), frame(wall, moved(farDoor, -2450), moved(door, -50), label),
+     frame(wall, moved(farDoor, -2500), moved(door, -100), label), frame(wall, moved(door, -150), label)],
+    ["P4", "N1 N2 N1", "L1 L2@-50,0 L1", "L1 L1@-100,0 L1"]],
+  ["a record left out while it would still be seen is a change: the layer is not used",
+    [frame(wall, farDoor, door, label), frame(wall, moved(farDoor, -50), moved(door, -50), label),
+     frame(wall, moved(farDoor, -600), moved(door, -600), label), frame(wall, moved(door, -650), label)],
+    ["P4", "N1 N2 N1", "L1 L2@-550,0 L1", "L1 N1 L1"]],
+  ["neighbours found moving in different frames but alike since become one layer",
+    [frame(wall, door, knob, label), frame(wall, moved(door, -30), knob, label),
+     frame(wall, moved(door, -60), moved(knob, -30), label), frame(wall, moved(door, -90), moved(knob, -60), label),
+     frame(wall, moved(door, -120), moved(knob, -90), label)],
+    ["P4", "N1 N1 N2", "L1 N2 N1", "L1 L2@-30,0 L1", "L1 L2@-60,0 L1"]],
+  ["a layer moved past what its canvas holds is painted again where it is",
+    [frame(wall, door, farthest), frame(wall, moved(door, -100), moved(farthest, -100)),
+     frame(wall, moved(door, -1500), moved(farthest, -1500)), frame(wall, moved(door, -1550), moved(farthest, -1550))],
+    ["P3", "N1 N2", "L1 N2", "L1 L2@-50,0"]],
+  ["a line and a strip's clipped cell move as their points and window do",
+    [frame(wall, line([100, 100, 200, 300, 400, 100]), rect(60, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100])),
+     frame(wall, moved(line([100, 100, 200, 300, 400, 100]), 0, 40), moved(rect(60, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100]), 0, 40)),
+     frame(wall, moved(line([100, 100, 200, 300, 400, 100]), 0, 80), moved(rect(60, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100]), 0, 80))],
+    ["P3", "N1 N2", "L1 L2@0,40"]],
+  ["a strip's cell moving in a window that stays is a change each frame",
+    [frame(wall, rect(60, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100])),
+     frame(wall, rect(70, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100])),
+     frame(wall, rect(80, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100]))],
+    ["P2", "N1 P1", "L1 P1"]],
+];
+
+let failed = 0, passed = 0;
+function report(name, ok, detail) {
+  if (ok) ++passed; else ++failed;
+  console.log(`${ok ? "ok    " : "FAILED"}   ${name}${ok ? "" : ": " + detail}`);
+}
+
+for (const [name, frames, want] of cases) {
+  const got = plan(frames);
+  report(name, JSON.stringify(got) === JSON.stringify(want), `planned ${JSON.stringify(got)}, wanted ${JSON.stringify(want)}`);
+}
+
+// The share of the game area a change covers, which decides whether a single change is
+// painted sharp at once.
+const shareCases = [
+  ["nothing changed", frame(wall, door), frame(wall, door), 0, 0],
+  ["a button's highlight", frame(wall, button), frame(wall, buttonBright), 0.005, 0.02],
+  ["a door and its knob slid aside", frame(wall, door, knob), frame(wall, moved(door, -300), moved(knob, -300)), 0.2, 0.35],
+  ["a new backdrop", frame(wall, door), frame(rect(0, 0, 1080, 1920, [0, 0, 0, 255]), door), 0.99, 1],
+  ["a record gone from the end", frame(wall, door, button), frame(wall, door), 0.005, 0.02],
+];
+for (const [name, a, b, low, high] of shareCases) {
+  const share = Painter.changedShare(a, b, TEXTS);
+  report("changed share: " + name, share >= low && share <= high, `${share.toFixed(4)} is not within ${low}-${high}`);
+}
+
+// A draw list the painter cannot read is an error, not a picture painted wrong.
+let threw = "";
+try {
+  Painter.planPieces([], null, frame([9, 0, 0, 0, 255, 0, 0, 0, 0, 0, 1, 2, 3]), TEXTS, PAD);
+} catch (e) {
+  threw = String(e.message);
+}
+report("an unknown record kind is refused", /unknown record kind 9/.test(threw), "threw " + JSON.stringify(threw));
+
+console.log(`painter: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
