@@ -638,6 +638,13 @@ std::optional<SceneDef> CompactScenes::Decode(const std::string& scene,
     return def;
 }
 
+bool CompactScenes::Intact(const std::string& scene) const {
+    const Entry* entry = Find(scene);
+    if (!entry) return false;
+    const auto encoding = Bytes(entry->offset, entry->size);
+    return encoding && Hash(encoding->View()) == entry->hash;
+}
+
 std::optional<SceneDef> DecodeScene(std::string_view encoding, const fs::path& folder,
                                     const ComponentRegistry& registry) {
     // The scene's drawings keep to a copy of the bytes, which the caller may not keep.
@@ -756,6 +763,39 @@ SceneLibrary LoadScenesCompactFirst(const fs::path& contentDir,
             scenes.AddLoaded(name, LoadScene(contentDir, name, registry));
     }
     return scenes;
+}
+
+SceneLibrary LoadScenesFromCompact(std::shared_ptr<const CompactScenes> compact) {
+    const auto names = compact->Names();
+    if (names.empty()) throw ContentError("the compact form", "-", "it holds no scene");
+    SceneLibrary scenes;
+    for (const auto& name : names) {
+        if (!compact->Intact(name))
+            throw ContentError("the compact form", name, "the scene's encoding is damaged");
+        scenes.AddDeferred(name, [compact, name] {
+            auto def = compact->Decode(name, name);
+            if (!def) throw ContentError("the compact form", name, "the scene does not decode");
+            return std::move(*def);
+        });
+    }
+    return scenes;
+}
+
+std::optional<std::string> CompactFormProblem(const CompactScenes& compact,
+                                              const fs::path& contentDir,
+                                              const ComponentRegistry& registry) {
+    const auto names = SceneNames(contentDir);
+    if (names.empty()) return "the content folder holds no scene";
+    if (compact.Names() != names) return "it holds other scenes than the content folder";
+    for (const auto& name : names) {
+        if (!compact.IsFresh(name, contentDir / name))
+            return name + " was written from other files than the content folder's";
+        const auto decoded = compact.Decode(name, contentDir / name);
+        if (!decoded) return name + " does not decode";
+        if (EncodeScene(*decoded) != EncodeScene(LoadScene(contentDir, name, registry)))
+            return name + " decodes to another scene than its JSON gives";
+    }
+    return std::nullopt;
 }
 
 }  // namespace fd::engine

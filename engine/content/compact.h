@@ -59,6 +59,8 @@ class CompactScenes {
     // names what the registry lacks or breaks a rule of the content (which is warned of).
     std::optional<SceneDef> Decode(const std::string& scene,
                                    const std::filesystem::path& folder) const;
+    // Whether the scene's encoding is all there and matches its hash (without decoding it).
+    bool Intact(const std::string& scene) const;
 
     // What the directory says of each scene.
     struct SourceFile {
@@ -117,6 +119,19 @@ SceneDef LoadSceneCompactFirst(const CompactScenes& compact,
 SceneLibrary LoadScenesCompactFirst(const std::filesystem::path& contentDir,
                                     std::shared_ptr<const CompactScenes> compact,
                                     const ComponentRegistry& registry);
+
+// Every scene of the form alone, with no content folder beside it, each decoded when it is first
+// loaded (its files named in a folder of the scene's name): for a build that ships the form it
+// checked against its JSON (CompactFormProblem). Throws ContentError for a form that holds no
+// scene or a scene whose encoding is damaged; a scene that does not decode throws it when loaded.
+SceneLibrary LoadScenesFromCompact(std::shared_ptr<const CompactScenes> compact);
+
+// What keeps the form from standing for the content folder on its own: a scene of the folder
+// missing from it, stale or not decoding to what its JSON gives, or a scene the folder lacks;
+// nothing when it is the folder's exact copy. Throws ContentError when the JSON does not load.
+std::optional<std::string> CompactFormProblem(const CompactScenes& compact,
+                                              const std::filesystem::path& contentDir,
+                                              const ComponentRegistry& registry);
 
 // One scene in the compact encoding, and back: its files named in `folder`. Nothing when the
 // bytes are not a whole encoding or not a scene the loader could have given with `registry`.

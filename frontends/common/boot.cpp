@@ -20,13 +20,17 @@ RuntimePlatform ParsePlatform(const std::string& name) {
 }
 
 // A scene fresh in the compact form is decoded when first loaded; every other scene is read
-// and checked now, so that its errors show before the game starts.
+// and checked now, so that its errors show before the game starts. A compact form given in
+// memory is the whole content: each scene is decoded from it when first loaded.
 engine::SceneLibrary LoadScenes(const BootOptions& o, const engine::ComponentRegistry& registry,
                                 const engine::CompactScenes::Warn& warn) {
-    std::shared_ptr<const engine::CompactScenes> compact;
-    if (!o.compactFile.empty())
-        compact = std::make_shared<const engine::CompactScenes>(o.compactFile, registry, warn);
     try {
+        if (!o.compactForm.empty())
+            return engine::LoadScenesFromCompact(std::make_shared<const engine::CompactScenes>(
+                engine::CompactScenes::FromBytes(o.compactForm, registry)));
+        std::shared_ptr<const engine::CompactScenes> compact;
+        if (!o.compactFile.empty())
+            compact = std::make_shared<const engine::CompactScenes>(o.compactFile, registry, warn);
         return engine::LoadScenesCompactFirst(o.contentDir, std::move(compact), registry);
     } catch (const engine::ContentError& e) {
         throw BootError(Kind::kContent, e.what());

@@ -26,6 +26,9 @@ struct BootOptions {
     std::filesystem::path contentDir;
     // The compact form of the scenes; empty: every scene is read from its JSON.
     std::filesystem::path compactFile;
+    // The compact form itself, standing for the whole content: no content folder is read. For
+    // a build that checked the form against its JSON when it was built (the web page).
+    std::string compactForm;
     // The platform's opener, only ever given http and https addresses; none: addresses are
     // recorded only.
     std::function<void(const std::string&)> openUrl;

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Finishes the built page in SITE: names the build by a version drawn from its files, writes
-the page (index.html) and the service worker (sw.js) from their templates in PAGE with that
-version and the files' sizes, and puts a gzip-compressed copy beside every file that
-compresses, for servers that send files compressed.
+"""Finishes the built page in SITE: puts the JSON files of CONTENT in one file (fourdoors-json.data,
+{"files": {"<Scene>/<file>.json": text}}, which the page reads only should the compact form not
+start the game), names the build by a version drawn from its files, writes the page
+(index.html) and the service worker (sw.js) from their templates in PAGE with that version and
+the files' sizes, and puts a gzip-compressed copy beside every file that compresses, for servers
+that send files compressed.
 
-    pack_site.py SITE PAGE
+    pack_site.py SITE PAGE CONTENT
 """
 import gzip
 import hashlib
@@ -13,8 +15,23 @@ import os
 import sys
 
 TEMPLATES = ("index.html", "sw.js")
+CONTENT_JSON = "fourdoors-json.data"
 # Files that are compressed already.
 STORED = (".png",)
+
+
+def content_json(content):
+    """Every JSON file of the content folder and of its scene folders, by its path in it."""
+    files = {}
+    for directory, _, names in sorted(os.walk(content)):
+        for name in sorted(names):
+            if name.endswith(".json"):
+                path = os.path.join(directory, name)
+                with open(path, encoding="utf-8") as f:
+                    files[os.path.relpath(path, content).replace(os.sep, "/")] = f.read()
+    if not any(p.endswith("/scene.json") for p in files):
+        raise SystemExit("pack_site: no scene in " + content)
+    return json.dumps({"files": files}, ensure_ascii=False, sort_keys=True).encode("utf-8")
 
 
 def site_files(site):
@@ -54,7 +71,8 @@ def write_if_changed(path, data):
     os.replace(path + ".tmp", path)
 
 
-def main(site, page):
+def main(site, page, content):
+    write_if_changed(os.path.join(site, CONTENT_JSON), content_json(content))
     names = site_files(site)
     for needed in ("fourdoors.js", "fourdoors.wasm", "fourdoors.data"):
         if needed not in names:
@@ -84,6 +102,6 @@ def main(site, page):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         raise SystemExit(__doc__)
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], sys.argv[3])

@@ -12,11 +12,9 @@ set(FD_WEB_OWN_CODE ON)
 fd_warnings(fourdoors)
 unset(FD_WEB_OWN_CODE)
 
-file(GLOB_RECURSE FD_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.json)
 set_target_properties(fourdoors PROPERTIES
   SUFFIX ".js"
-  RUNTIME_OUTPUT_DIRECTORY ${FD_WEB_SITE}
-  LINK_DEPENDS "${FD_WEB_CONTENT}")
+  RUNTIME_OUTPUT_DIRECTORY ${FD_WEB_SITE})
 # Emscripten's JavaScript passes need Debian's node modules (acorn), which a node from
 # elsewhere does not look for.
 if(EXISTS /usr/share/nodejs/acorn)
@@ -27,17 +25,21 @@ target_link_options(fourdoors PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,HEAPF32
-  # The content is read at start-up from /content, as the desktop reads content/.
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/README.md"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
-# The scenes' compact form, written by the desktop build's fd_pack_content (tools/build-web.sh
-# passes it): the page decodes the start scene from it instead of parsing every scene's JSON.
+  # FS: the content's JSON written under /content, should the compact form not start the game.
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,HEAPU8,HEAPF32,FS
+  -sFORCE_FILESYSTEM=1)
+
+# The module's data is the scenes' compact form, written and checked against content/ by the
+# desktop build's fd_pack_content (tools/build-web.sh passes it): the page hands it to the game,
+# which decodes the start scene from it and the other scenes when first loaded.
 set(FD_WEB_COMPACT "" CACHE FILEPATH "The compact form of content/ written by the desktop build")
-if(FD_WEB_COMPACT AND EXISTS ${FD_WEB_COMPACT})
-  target_link_options(fourdoors PRIVATE "SHELL:--preload-file ${FD_WEB_COMPACT}@/fourdoors-scenes.bin")
-  set_property(TARGET fourdoors APPEND PROPERTY LINK_DEPENDS ${FD_WEB_COMPACT})
+if(NOT FD_WEB_COMPACT)
+  message(FATAL_ERROR "the page needs the compact form of content/: build it with tools/build-web.sh")
 endif()
+add_custom_command(OUTPUT ${FD_WEB_SITE}/fourdoors.data
+  COMMAND ${CMAKE_COMMAND} -E copy ${FD_WEB_COMPACT} ${FD_WEB_SITE}/fourdoors.data
+  DEPENDS ${FD_WEB_COMPACT})
+set(FD_WEB_PAGE_OUT ${FD_WEB_SITE}/fourdoors.data)
 
 # The page itself: the HTML and the painter and loop scripts, copied beside the module.
 file(GLOB FD_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/page/*)

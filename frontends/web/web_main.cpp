@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -160,8 +159,9 @@ namespace {
 using namespace fd;
 
 constexpr double kMaxStep = 0.1;  // a tab back from the background takes one short step
+// Where the page writes the content's JSON files when it has to read them instead of the
+// compact form.
 constexpr const char* kContentDir = "/content";
-constexpr const char* kCompactFile = "/fourdoors-scenes.bin";
 
 // A text the browser allocated, freed once read.
 std::optional<std::string> Take(char* text) {
@@ -269,6 +269,7 @@ class WebGame {
           video_(boot_.Video()),
           banner_(boot_.Banner()) {}
 
+    // Throws engine::ContentError when a scene that a play reaches cannot be read.
     bool Frame(double dt) {
         if (engine_.HasQuit()) return false;
         engine_.Frame(std::clamp(dt, 0.0, kMaxStep));
@@ -383,10 +384,13 @@ extern "C" {
 // Loads the content and starts the game. Empty texts take the defaults: the title scene (the
 // main scene while there is none), ads "ok", banner "ok", videos of 3 s, and the platform
 // "android": the page is played on phones, whose back navigation is the back key that the
-// game heeds on Android only. 0 on success; otherwise fd_error() says why.
+// game heeds on Android only. The content is the scenes' compact form, `formSize` bytes at
+// `form` (copied: the caller may free them), which the build checked against the JSON it was
+// written from; with no form, the JSON files under /content. 0 on success; 4 when the form
+// cannot stand for the content (damaged, or from another build); otherwise fd_error() says why.
 EMSCRIPTEN_KEEPALIVE int fd_start(const char* scene, const char* ads, const char* banner,
                                   const char* platform, double videoSeconds, const char* language,
-                                  const char* systemLanguage) {
+                                  const char* systemLanguage, const char* form, int formSize) {
     const std::string lang = language;
     if (!lang.empty() && lang != "en" && lang != "ja")
         return Fail(2, "lang: no such language: " + lang);
@@ -398,9 +402,8 @@ EMSCRIPTEN_KEEPALIVE int fd_start(const char* scene, const char* ads, const char
     o.platform = *platform ? platform : "android";
     o.videoSeconds = videoSeconds > 0 ? videoSeconds : engine::kDefaultVideoSeconds;
     o.contentDir = kContentDir;
-    // The scenes' compact form, when the build put it beside the content: the start scene is
-    // decoded from it, the others when first loaded, as on the desktop.
-    if (std::error_code ec; std::filesystem::exists(kCompactFile, ec)) o.compactFile = kCompactFile;
+    // The start scene is decoded from the form, the others when first loaded, as on the desktop.
+    if (form && formSize > 0) o.compactForm.assign(form, static_cast<std::size_t>(formSize));
     o.openUrl = OpenInNewTab;
     o.logSink = [](const std::string& line) { std::cout << line << std::endl; };
     try {
@@ -408,6 +411,7 @@ EMSCRIPTEN_KEEPALIVE int fd_start(const char* scene, const char* ads, const char
     } catch (const common::BootError& e) {
         using Kind = common::BootError::Kind;
         const bool content = e.GetKind() == Kind::kContent;
+        if (content && !o.compactForm.empty()) return Fail(4, e.what());
         return Fail(content ? 3 : 2,
                     e.GetKind() == Kind::kNoScene ? std::string("scene: ") + e.what() : e.what());
     }
@@ -418,9 +422,14 @@ EMSCRIPTEN_KEEPALIVE const char* fd_error() {
     return gError.c_str();
 }
 
-// Runs one frame of dt seconds and encodes what it drew. 0 once the game has quit.
+// Runs one frame of dt seconds and encodes what it drew. 0 once the game has quit; -1 when a
+// scene it was to load could not be read (fd_error() says why), the game as it was before.
 EMSCRIPTEN_KEEPALIVE int fd_frame(double dt) {
-    return gGame && gGame->Frame(dt) ? 1 : 0;
+    try {
+        return gGame && gGame->Frame(dt) ? 1 : 0;
+    } catch (const engine::ContentError& e) {
+        return Fail(-1, e.what());
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE double fd_game_time() {

@@ -20,6 +20,7 @@
 #include "engine/content/compact.h"
 #include "engine/content/content.h"
 #include "engine/runtime/engine.h"
+#include "frontends/common/boot.h"
 #include "game/registry.h"
 #include "support/content_files.h"
 #include "support/fakes.h"
@@ -567,6 +568,152 @@ TEST(CompactContent, TheGameStartsWithAFifoAtItsCompactForm) {
     EXPECT_NE(out.find("is not a file; the scenes are read from their JSON"), std::string::npos)
         << out;
     EXPECT_NE(out.find("TitleScene"), std::string::npos) << out;
+}
+
+// The form standing alone for the content, as the web page ships it: every scene decoded from it
+// when first loaded, to what its JSON gives, with no content folder beside it.
+TEST(CompactFormAlone, GivesEveryScene) {
+    EXPECT_EQ(fd::engine::CompactFormProblem(BuiltCompact(), FD_CONTENT_DIR, Registry()),
+              std::nullopt);
+    auto library = fd::engine::LoadScenesFromCompact(Built());
+    EXPECT_EQ(library.Names(), fd::engine::SceneNames(FD_CONTENT_DIR));
+    for (const auto& name : library.Names()) {
+        EXPECT_FALSE(library.IsLoaded(name)) << name;
+        EXPECT_EQ(fd::engine::EncodeScene(library.Get(name)),
+                  fd::engine::EncodeScene(fd::engine::LoadScene(FD_CONTENT_DIR, name, Registry())))
+            << name;
+    }
+}
+
+// What a form that cannot stand for the content gives: an error at once when it is damaged (so
+// that a start can read the JSON instead), or when the scene is loaded when only the decoder can
+// tell (its hashes right), the other scenes still loading.
+TEST(CompactFormAlone, RefusesAFormThatCannotStandForTheContent) {
+    const std::string built = Slurp(FD_COMPACT_CONTENT);
+    const auto flipped = [&](std::size_t at) {
+        std::string form = built;
+        form[at] = static_cast<char>(form[at] ^ 0x20);
+        return form;
+    };
+    struct Case {
+        const char* what;
+        std::string form;
+        const char* atStart;  // what the error at the start says; "" when there is none
+    };
+    const std::vector<Case> cases = {
+        {"no bytes", "", "holds no scene"},
+        {"cut short", built.substr(0, built.size() - 100), "holds no scene"},
+        {"a byte of the directory changed", flipped(40), "holds no scene"},
+        {"a byte of the last scene's encoding changed", flipped(built.size() - 10),
+         "encoding is damaged"},
+        {"another build's registry",
+         fd::engine::WithHashesPutRight(built, fd::engine::ComponentRegistry({})),
+         "holds no scene"},
+        {"the main scene naming an unknown component type, its hashes right",
+         FormWithMainSceneChanged([](SceneDef& scene) {
+             auto* obj =
+                 FirstObject(scene.areas, [](const auto& o) { return !o.components.empty(); });
+             ASSERT_NE(obj, nullptr);
+             Rename(obj->components[0].type);
+         }),
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto form =
+            std::make_shared<const CompactScenes>(CompactScenes::FromBytes(c.form, Registry()));
+        if (*c.atStart) {
+            const std::string error = ErrorOf([&] { fd::engine::LoadScenesFromCompact(form); });
+            EXPECT_NE(error.find(c.atStart), std::string::npos) << error;
+            continue;
+        }
+        auto library = fd::engine::LoadScenesFromCompact(form);
+        const std::string error = ErrorOf([&] { library.Get("MainScene"); });
+        EXPECT_NE(error.find("MainScene"), std::string::npos) << error;
+        EXPECT_NE(error.find("does not decode"), std::string::npos) << error;
+        EXPECT_FALSE(library.IsLoaded("MainScene"));
+        EXPECT_NO_THROW(library.Get("TitleScene"));
+    }
+}
+
+// The build's check before it ships the form alone: any way the form and the content folder
+// differ is named.
+TEST(CompactFormAlone, TheBuildsCheckNamesWhereFormAndContentDiffer) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& dir)> change;  // of a copy of the content
+        std::string form;                                 // empty: the build's own
+        const char* says;                                 // "" when they agree
+    };
+    const auto appendTo = [](const char* file) {
+        return [file](const fs::path& dir) {
+            std::ofstream(dir / file, std::ios::binary | std::ios::app) << "\n";
+        };
+    };
+    const std::vector<Case> cases = {
+        {"an exact copy", [](const fs::path&) {}, "", ""},
+        {"an area file changed", appendTo("MainScene/Hall.json"), "",
+         "MainScene was written from other files"},
+        {"a scene more",
+         [](const fs::path& dir) { fs::copy(dir / "TitleScene", dir / "AnotherScene"); }, "",
+         "other scenes"},
+        {"a scene fewer", [](const fs::path& dir) { fs::remove_all(dir / "EndScene"); }, "",
+         "other scenes"},
+        {"the main scene not decoding, its hashes right", [](const fs::path&) {},
+         FormWithMainSceneChanged([](SceneDef& scene) { scene.areas[0].layer = 50; }),
+         "MainScene does not decode"},
+        {"the main scene decoding to another valid scene, its hashes right", [](const fs::path&) {},
+         FormWithMainSceneChanged([](SceneDef& scene) {
+             scene.areas[0].opacity = scene.areas[0].opacity == 1.0f ? 0.5f : 1.0f;
+         }),
+         "MainScene decodes to another scene"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentCopy copy;
+        c.change(copy.dir);
+        const auto form = CompactScenes::FromBytes(
+            c.form.empty() ? Slurp(FD_COMPACT_CONTENT) : c.form, Registry());
+        const auto problem = fd::engine::CompactFormProblem(form, copy.dir, Registry());
+        if (!*c.says) {
+            EXPECT_EQ(problem, std::nullopt) << *problem;
+            continue;
+        }
+        ASSERT_TRUE(problem);
+        EXPECT_NE(problem->find(c.says), std::string::npos) << *problem;
+    }
+}
+
+// The game's one start given the form in memory and no content folder at all: it starts the
+// scene asked for, or says the content is wrong when the form cannot stand for it.
+TEST(CompactFormAlone, TheGameStartsFromTheFormInMemory) {
+    class MemoryStore : public fd::engine::PrefsStore {
+      public:
+        MemoryStore() : PrefsStore({}) {}
+        void Flush() override {}
+    };
+    const auto boot = [](std::string form) {
+        fd::common::BootOptions o;
+        o.scene = "MainScene";
+        o.contentDir = "/no/such/content";
+        o.compactForm = std::move(form);
+        return std::make_unique<fd::common::Boot>(
+            o, [](fd::engine::PrefsStore::Warn) { return std::make_unique<MemoryStore>(); });
+    };
+    fd::game::ResetAllSharedState();
+    {
+        auto game = boot(Slurp(FD_COMPACT_CONTENT));
+        EXPECT_EQ(game->Engine().Current().Name(), "MainScene");
+        for (int i = 0; i < 30; ++i) game->Engine().Frame(1.0 / 60);
+    }
+    fd::game::ResetAllSharedState();
+    try {
+        boot("not a form");
+        ADD_FAILURE() << "started from no form";
+    } catch (const fd::common::BootError& e) {
+        EXPECT_EQ(e.GetKind(), fd::common::BootError::Kind::kContent);
+    }
+    fd::game::ResetAllSharedState();
 }
 
 }  // namespace

@@ -5,12 +5,17 @@
 // The file is written beside its place and renamed over it, so that a game running while the
 // build writes keeps reading the form it opened.
 //
+// With --check, an existing form is checked to be the exact copy of the content folder (every
+// scene there, written from these files, decoding to what the JSON gives): a build that ships
+// the form without the JSON (the web page) runs it first and stops on a mismatch.
+//
 // With --each, every scene of the folder that loads is written as its own encoding, to
 // OUT_DIR/<Scene>.scene: the fuzz target of one scene's encoding starts from these.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "engine/content/compact.h"
@@ -49,13 +54,32 @@ int WriteEach(const fs::path& contentDir, const fs::path& outDir,
     return 0;
 }
 
+int Check(const fs::path& contentDir, const fs::path& form,
+          const fd::engine::ComponentRegistry& registry) {
+    const fd::engine::CompactScenes compact(form, registry, [](const std::string& w) {
+        std::cerr << "fd_pack_content: " << w << "\n";
+    });
+    std::optional<std::string> problem;
+    try {
+        problem = fd::engine::CompactFormProblem(compact, contentDir, registry);
+    } catch (const fd::engine::ContentError& e) {
+        problem = e.what();
+    }
+    if (!problem) return 0;
+    std::cerr << "fd_pack_content: " << form.string() << " is no copy of " << contentDir.string()
+              << ": " << *problem << "\n";
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const fd::engine::ComponentRegistry registry(fd::game::ComponentTypes());
     if (argc == 4 && std::string(argv[1]) == "--each") return WriteEach(argv[2], argv[3], registry);
+    if (argc == 4 && std::string(argv[1]) == "--check") return Check(argv[2], argv[3], registry);
     if (argc != 3) {
         std::cerr << "usage: fd_pack_content CONTENT_DIR OUT_FILE\n"
+                     "       fd_pack_content --check CONTENT_DIR FORM\n"
                      "       fd_pack_content --each CONTENT_DIR OUT_DIR\n";
         return 1;
     }

@@ -99,6 +99,8 @@
     // Frames run, and those of them painted (a frame that changed nothing is not).
     // The bytes downloaded so far, and how the download failed ("stalled", "offline", "failed").
     loadedBytes: 0, loadError: null,
+    // Where the content was read from: "form" (the build's compact form) or "json".
+    contentFrom: "form",
     // What the page has told the player ("unsaved", "damaged").
     notices: [],
     frames: 0, paints: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
@@ -143,7 +145,17 @@
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },
     onAbort: function (what) { fail(String(what)); },
-    onRuntimeInitialized: function () { start(); },
+    onRuntimeInitialized: function () {
+      mark("runtime-ready");
+      runtimeReady = true;
+      startWhenReady();
+    },
+    // The module compiled while it downloads; instantiated once both it and the script are in.
+    instantiateWasm: function (imports, receive) {
+      instantiating = { imports: imports, receive: receive };
+      instantiateWhenReady();
+      return {};
+    },
   };
 
   // --- the canvas: as many pixels as the screen has under it ---------------------------
@@ -389,7 +401,7 @@
 
   // A frame that draws what the last one drew leaves the canvas as it is, unless the screen
   // shows a light picture that has been still long enough: that is painted sharp. A single
-  // small change (a press, a digit) is painted sharp at once.
+  // small change (a press, a digit) is painted sharp at once, and only where it changed.
   function paintFrame(now) {
     var changed = repaint || Module._fd_draw_changed();
     var sharpen = !changed && light && now - changedAt >= SHARPEN_AFTER_MS;
@@ -402,9 +414,10 @@
     var p = Module._fd_draw_data() >> 2;
     var data = Module.HEAPF32.subarray(p, p + Module._fd_draw_length());
     if (changed) changedAt = now;
-    light = changed && !repaint && (moved || painter.changedShare(data, texts) > SHARP_CHANGE_SHARE);
+    var single = changed && !repaint && !moved ? painter.change(data, texts) : null;
+    light = changed && !repaint && (moved || single.share > SHARP_CHANGE_SHARE);
     if (light) painter.paintMoving(data, texts, box);
-    else painter.paint(data, texts, box);
+    else painter.paint(data, texts, box, single && single.box);
     moved = changed;
     repaint = false;
     status.paints++;
@@ -419,7 +432,12 @@
     var dt = last === null ? 0 : (now - last) / 1000;
     last = now;
     try {
-      if (!Module._fd_frame(dt)) {
+      var ran = Module._fd_frame(dt);
+      if (ran < 0) {
+        unreadable();
+        return;
+      }
+      if (!ran) {
         quit();
         return;
       }
@@ -432,7 +450,10 @@
       fail(e && e.message ? e.message : String(e));
       return;
     }
-    if (status.frames++ === 0) status.firstFrameMs = performance.now();
+    if (status.frames++ === 0) {
+      status.firstFrameMs = performance.now();
+      mark("first-frame");
+    }
     window.requestAnimationFrame(frame);
   }
 
@@ -442,14 +463,25 @@
     say("Four Doors has closed.", reload, "Play again");
   }
 
-  function start() {
+  function start(form) {
     probeStorage();
+    var at = 0, size = form ? form.byteLength : 0;
+    if (size) {
+      at = Module._malloc(size);
+      Module.HEAPU8.set(new Uint8Array(form), at);
+    }
     var rc = Module.ccall("fd_start", "number",
-      ["string", "string", "string", "string", "number", "string", "string"], [
+      ["string", "string", "string", "string", "number", "string", "string", "number", "number"], [
       params.get("scene") || "", params.get("ads") || "", params.get("banner") || "",
       params.get("platform") || "", Number(params.get("video-seconds")) || 0,
-      params.get("lang") || "", browserLanguage(),
+      params.get("lang") || "", browserLanguage(), at, size,
     ]);
+    if (at) Module._free(at);
+    mark("started");
+    if (rc === 4) {
+      startFromJson(Module.UTF8ToString(Module._fd_error()));
+      return;
+    }
     if (rc !== 0) {
       fail("cannot start: " + Module.UTF8ToString(Module._fd_error()));
       return;
@@ -490,39 +522,141 @@
     if (!running && !stopped) fail(e.message || "the game could not be loaded");
   });
 
-  // --- the download: the module's script, its WebAssembly and its content, in parallel ---
-  var loader = new FourDoorsLoader.Loader(["fourdoors.js", "fourdoors.wasm", "fourdoors.data"],
-    function (loaded, total) {
-      var mb = function (n) { return (n / 1048576).toFixed(1); };
-      messageText.textContent = words("Loading Four Doors...") + " " + mb(loaded) + " / " + mb(total) + " MB";
-      progressBar.hidden = false;
-      progressBar.value = total ? loaded / total : 0;
-      status.loadedBytes = loaded;
+  // --- the content read from its JSON ------------------------------------------------------
+  // The compact form did not start the game (damaged on its way, or from another build), or a
+  // scene in it could not be read during an earlier visit: the content's JSON files, in one
+  // file beside the page, are fetched then and written where the game reads them.
+  var JSON_KEY = "fourdoors/read-json";  // this build's version, for the rest of the visit
+  var jsonLoader = null;
+
+  function readJsonThisVisit() {
+    try { return window.sessionStorage.getItem(JSON_KEY) === build.version; } catch (e) { return false; }
+  }
+
+  function startFromJson(why) {
+    console.warn("fourdoors: the content is read from its JSON (" + why + ")");
+    status.contentFrom = "json";
+    jsonLoader = jsonLoader || new FourDoorsLoader.Loader(["fourdoors-json.data"], showProgress);
+    message.hidden = false;
+    retryButton.hidden = true;
+    jsonLoader.load().then(function (files) {
+      try {
+        writeContent(files["fourdoors-json.data"]);
+      } catch (e) {
+        fail("the content's JSON cannot be read (" + e + ")");
+        return;
+      }
+      start(null);
+    }, function (e) {
+      status.loadError = e.kind || "failed";
+      say(FourDoorsLoader.explain(e), function () { startFromJson(why); });
     });
+  }
+
+  function writeContent(bytes) {
+    var files = JSON.parse(new TextDecoder().decode(bytes)).files;
+    Object.keys(files).forEach(function (path) {
+      var full = "/content/" + path;
+      Module.FS.mkdirTree(full.slice(0, full.lastIndexOf("/")));
+      Module.FS.writeFile(full, files[path]);
+    });
+  }
+
+  // A scene that the play reached could not be read from the compact form: the game stops as
+  // it was (its progress saved), and starting again reads the JSON.
+  function unreadable() {
+    try { window.sessionStorage.setItem(JSON_KEY, build.version); } catch (e) {}
+    if (stopped) return;
+    stopped = true;
+    running = false;
+    status.error = "unreadable: " + Module.UTF8ToString(Module._fd_error());
+    console.error("fourdoors: " + status.error);
+    say("Sorry, part of Four Doors could not be read. Your progress so far is saved. " +
+        "Start it again to play on.", reload);
+  }
+
+  // --- the download: the module's script, its WebAssembly and its content, in parallel ---
+  // Each is put to use as soon as it is in: the script run, the WebAssembly compiled while it
+  // arrives, and the game started once the runtime and the content are both there.
+  var build = window.FourDoorsBuild || { version: "" };
+  var script = null, wasm = null, form = null;
+  var instantiating = null, runtimeReady = false, started = false;
+
+  function mark(what) {
+    if (window.performance && performance.mark) performance.mark("fourdoors-" + what);
+  }
+
+  function showProgress(loaded, total) {
+    var mb = function (n) { return (n / 1048576).toFixed(1); };
+    messageText.textContent = words("Loading Four Doors...") + " " + mb(loaded) + " / " + mb(total) + " MB";
+    progressBar.hidden = false;
+    progressBar.value = total ? loaded / total : 0;
+    status.loadedBytes = loaded;
+  }
+
+  // Compiled as it arrives, as WebAssembly whatever type the server gave it.
+  function compile(response) {
+    if (WebAssembly.compileStreaming && response.body) {
+      return WebAssembly.compileStreaming(new Response(response.body,
+        { headers: { "Content-Type": "application/wasm" } }));
+    }
+    return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+  }
+
+  function arrived(name, value) {
+    mark("arrived " + name);
+    if (name === "fourdoors.js") script = value;
+    if (name === "fourdoors.wasm") wasm = value;
+    if (name === "fourdoors.data") form = value;
+    if (script && !script.ran) runScript();
+    instantiateWhenReady();
+    startWhenReady();
+  }
+
+  function runScript() {
+    script.ran = true;
+    var element = document.createElement("script");
+    element.text = new TextDecoder().decode(script);
+    document.body.appendChild(element);
+  }
+
+  function instantiateWhenReady() {
+    if (!instantiating || !wasm) return;
+    var asked = instantiating;
+    instantiating = null;
+    WebAssembly.instantiate(wasm, asked.imports).then(function (instance) {
+      mark("instantiated");
+      asked.receive(instance, wasm);
+    }, function (e) { fail("the game's code cannot run here (" + e + ")"); });
+  }
+
+  function startWhenReady() {
+    if (started || !runtimeReady || !form) return;
+    started = true;
+    if (readJsonThisVisit()) startFromJson("a scene could not be read from the compact form");
+    else start(form);
+  }
+
+  var loader = new FourDoorsLoader.Loader(["fourdoors.js", "fourdoors.wasm", "fourdoors.data"],
+    showProgress, { "fourdoors.wasm": compile }, arrived);
 
   function download() {
     message.hidden = false;
     retryButton.hidden = true;
-    loader.load().then(run, function (e) {
+    loader.load().then(function () {
+      if (started) return;
+      messageText.textContent = words("Starting Four Doors...");
+      progressBar.hidden = true;
+    }, function (e) {
+      if (!(e instanceof FourDoorsLoader.LoadError)) {
+        // Every byte arrived, and the browser cannot compile the game's code.
+        fail("the game's code cannot run here (" + e + ")");
+        return;
+      }
       status.loadError = e.kind || "failed";
       console.warn("fourdoors: download " + status.loadError + ": " + e.file);
       say(FourDoorsLoader.explain(e), download);
     });
-  }
-
-  function run(files) {
-    messageText.textContent = words("Starting Four Doors...");
-    progressBar.hidden = true;
-    Module.instantiateWasm = function (imports, receive) {
-      WebAssembly.instantiate(files["fourdoors.wasm"], imports).then(function (r) {
-        receive(r.instance, r.module);
-      }, function (e) { fail("the game's code cannot run here (" + e + ")"); });
-      return {};
-    };
-    Module.getPreloadedPackage = function () { return files["fourdoors.data"]; };
-    var script = document.createElement("script");
-    script.text = new TextDecoder().decode(files["fourdoors.js"]);
-    document.body.appendChild(script);
   }
 
   download();

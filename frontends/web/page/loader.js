@@ -26,7 +26,26 @@ var FourDoorsLoader = (function () {
     return "Four Doors could not be downloaded completely. Please try again in a moment.";
   }
 
-  function fetchFile(name, version, onBytes) {
+  // A stream of the response's bytes, each counted as it passes and the stall watch told.
+  function countedStream(reader, onChunk) {
+    return new ReadableStream({
+      pull: function (controller) {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            controller.close();
+            return;
+          }
+          onChunk(step.value);
+          controller.enqueue(step.value);
+        });
+      },
+      cancel: function (why) { return reader.cancel(why); },
+    });
+  }
+
+  // fetchFile's result: the file's bytes, or what `consume` (given a Response of the bytes as
+  // they arrive) makes of them, such as a compiled WebAssembly module.
+  function fetchFile(name, version, onBytes, consume) {
     var controller = window.AbortController ? new AbortController() : null;
     var stalled = false, timer = null;
     function watch() {
@@ -41,8 +60,25 @@ var FourDoorsLoader = (function () {
     return fetch(url, { signal: controller ? controller.signal : undefined, credentials: "same-origin" })
       .then(function (response) {
         if (!response.ok) throw new LoadError("failed", name);
+        var streams = response.body && response.body.getReader && window.ReadableStream;
+        if (consume && streams) {
+          var whole = false;  // every byte arrived: a failure then is consume's own
+          var counted = countedStream(response.body.getReader(), function (chunk) {
+            watch();
+            onBytes(chunk.byteLength);
+          });
+          var ending = new TransformStream({ flush: function () { whole = true; } });
+          return consume(new Response(counted.pipeThrough(ending), { headers: response.headers }))
+            .catch(function (e) {
+              if (whole) e.consumed = true;
+              throw e;
+            });
+        }
         if (!response.body || !response.body.getReader) {
-          return response.arrayBuffer().then(function (all) { onBytes(all.byteLength); return all; });
+          return response.arrayBuffer().then(function (all) {
+            onBytes(all.byteLength);
+            return consume ? consume(new Response(all, { headers: response.headers })) : all;
+          });
         }
         var reader = response.body.getReader(), parts = [], total = 0;
         function pump() {
@@ -58,12 +94,13 @@ var FourDoorsLoader = (function () {
         return pump().then(function () {
           var all = new Uint8Array(total), at = 0;
           parts.forEach(function (p) { all.set(p, at); at += p.byteLength; });
+          if (consume) return consume(new Response(all.buffer, { headers: response.headers }));
           return all.buffer;
         });
       })
       .then(function (bytes) { clearTimeout(timer); return bytes; }, function (e) {
         clearTimeout(timer);
-        if (e instanceof LoadError) throw e;
+        if (e instanceof LoadError || (e && e.consumed)) throw e;
         throw new LoadError(stalled ? "stalled" : navigator.onLine === false ? "offline" : "failed", name);
       });
   }
@@ -71,12 +108,16 @@ var FourDoorsLoader = (function () {
   // names: the files to download; progress(loaded, total): bytes so far, of all of them.
   // load() downloads what is not yet complete: a promise of {name: ArrayBuffer}, or a
   // LoadError once every download has ended and one failed. Called again, it retries.
-  function Loader(names, progress) {
+  // Optional: consumers[name](response) takes that file as it arrives, and what its promise
+  // gives stands for the file (an error of its own, once every byte has arrived, is passed on
+  // as it is); arrived(name, value) hears of each file as soon as it is complete.
+  function Loader(names, progress, consumers, arrived) {
+    consumers = consumers || {};
     var build = window.FourDoorsBuild || { version: "", sizes: {} };
     var got = {}, counted = {};
     var total = names.reduce(function (sum, n) { return sum + (build.sizes[n] || 0); }, 0);
     function loaded() {
-      return names.reduce(function (sum, n) { return sum + (got[n] ? got[n].byteLength : counted[n] || 0); }, 0);
+      return names.reduce(function (sum, n) { return sum + (counted[n] || 0); }, 0);
     }
     function report() { progress(loaded(), Math.max(total, loaded())); }
 
@@ -89,9 +130,10 @@ var FourDoorsLoader = (function () {
         return fetchFile(name, build.version, function (n) {
           counted[name] += n;
           report();
-        }).then(function (bytes) {
-          got[name] = bytes;
+        }, consumers[name]).then(function (value) {
+          got[name] = value;
           report();
+          if (arrived) arrived(name, value);
         }, function (e) {
           counted[name] = 0;
           failure = failure || e;

@@ -335,23 +335,29 @@ var FourDoorsPainter = (function () {
     return out;
   }
 
-  // The share of the game area that differs between the frames a and b: the records of each
-  // not found unchanged at the same place in the other (from the start or from the end).
-  function changedShare(a, b, texts) {
-    if (!a) return 1;
+  // Where the frames a and b differ: the box (reference units, inside the game area) of the
+  // records of each not found unchanged at the same place in the other (from the start or
+  // from the end); all of the game area when there is no a.
+  function changedBox(a, b, texts) {
+    if (!a) return GAME_AREA;
     var box = emptyBox();
     function markChanged(from, to) {
       var fromStarts = recordStartsOf(from), shift = to.length - from.length;
       for (var s = 0; s < to.length; s = recordEnd(to, s)) {
         var moved = recordMoved(from, fromStarts, to, s, shift);
-        if (moved && Math.abs(moved.dx) <= SAME && Math.abs(moved.dy) <= SAME) continue;
+        if (moved && isStill(moved)) continue;
         var r = recordBox(to, s, texts, 0);
         if (!isEmpty(r)) unite(box, r.x0, r.y0, r.x1, r.y1);
       }
     }
     markChanged(a, b);
     markChanged(b, a);
-    return area(intersection(box, GAME_AREA)) / (REF_W * REF_H);
+    return intersection(box, GAME_AREA);
+  }
+
+  // The share of the game area that differs between the frames a and b.
+  function changedShare(a, b, texts) {
+    return area(changedBox(a, b, texts)) / (REF_W * REF_H);
   }
 
   // --- painting ------------------------------------------------------------------------------
@@ -365,11 +371,14 @@ var FourDoorsPainter = (function () {
     this.font = "";
     this.motion = null;  // the view laid over this canvas while the picture moves
     this.last = null;    // the numbers of the last frame painted
+    this.showsLast = false;  // this canvas shows that frame
   }
 
-  // The share of the game area that this frame changes from the last one painted.
-  Painter.prototype.changedShare = function (data, texts) {
-    return changedShare(this.last, data, texts);
+  // What this frame changes from the last one painted: {box, share}, the box in reference
+  // units and its share of the game area.
+  Painter.prototype.change = function (data, texts) {
+    var box = changedBox(this.last, data, texts);
+    return { box: box, share: area(box) / (REF_W * REF_H) };
   };
 
   // A frame of an animation: painting every frame at the screen's full resolution costs more
@@ -386,6 +395,7 @@ var FourDoorsPainter = (function () {
     if (!this.motion) this.motion = new MotionView(this.canvas);
     this.motion.paint(this.last, data, texts, light);
     this.last = data.slice();
+    this.showsLast = false;  // this canvas shows an older picture under the view
   };
 
   // --- the view of a moving picture ----------------------------------------------------------
@@ -677,16 +687,47 @@ var FourDoorsPainter = (function () {
 
   // data: the frame's numbers; texts: every text by number; box: the game area in canvas
   // pixels ({scale, x, y, w, h}).
-  Painter.prototype.paint = function (data, texts, box) {
-    var ctx = this.ctx;
+  // `region` (reference units), when given: only that part of the picture changed since the
+  // last frame painted, which this canvas shows; only it is painted again (a press, a digit:
+  // a fraction of the full paint's cost).
+  Painter.prototype.paint = function (data, texts, box, region) {
+    var ctx = this.ctx, px = 1 / box.scale;
+    var only = region && this.showsLast && !isEmpty(region)
+      ? { x0: region.x0 - 2 * px, y0: region.y0 - 2 * px, x1: region.x1 + 2 * px, y1: region.y1 + 2 * px } : null;
+    ctx.save();
+    if (only) {
+      var r = lightPixels(only, box);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      ctx.rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+      ctx.clip();
+    }
     ctx.setTransform(box.scale, 0, 0, box.scale, box.x, box.y);
     ctx.globalAlpha = 1;
     ctx.fillStyle = "#000";
     ctx.fillRect(0, 0, REF_W, REF_H);
-    this.drawRecords(data, 0, data.length, texts, 1 / box.scale, true);
-    this.extendEdges(box);
+    if (only) this.drawRecordsMeeting(data, texts, px, only);
+    else this.drawRecords(data, 0, data.length, texts, px, true);
+    ctx.restore();
+    // The edges drawn out again only when they may have changed.
+    if (!only || !contains({ x0: 2 * px, y0: 2 * px, x1: REF_W - 2 * px, y1: REF_H - 2 * px }, only)) this.extendEdges(box);
     this.last = data.slice();
+    this.showsLast = true;
     if (this.motion) this.motion.hide();
+  };
+
+  // The records of data whose box meets `only`, in order.
+  Painter.prototype.drawRecordsMeeting = function (data, texts, px, only) {
+    var from = -1;
+    for (var i = 0; i < data.length; i = recordEnd(data, i)) {
+      var meets = !isEmpty(intersection(recordBox(data, i, texts, 2 * px), only));
+      if (meets && from < 0) from = i;
+      if (!meets && from >= 0) {
+        this.drawRecords(data, from, i, texts, px, true);
+        from = -1;
+      }
+    }
+    if (from >= 0) this.drawRecords(data, from, data.length, texts, px, true);
   };
 
   // The records data[from, to) in the canvas's transform; px: one canvas pixel in reference

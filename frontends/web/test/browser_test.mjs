@@ -142,8 +142,11 @@ function windowShot(name, save, commands, after, platform = "android") {
 // --- checks -------------------------------------------------------------------------------
 const results = { passed: 0, failed: 0, skipped: 0 };
 
+let checking = "";  // the check running, which the problems it meets are told with
+
 async function check(name, body) {
   const started = Date.now();
+  checking = name;
   try {
     const skipped = await body();
     if (typeof skipped === "string") {
@@ -165,6 +168,9 @@ function expect(condition, message) {
 
 // --- the browser --------------------------------------------------------------------------
 const problems = [];  // console errors, page errors and failed requests of the whole run
+function problem(what) {
+  problems.push(`${what} (during "${checking}")`);
+}
 let expectedWarnings = [];
 
 async function openPage(browser, base) {
@@ -173,18 +179,18 @@ async function openPage(browser, base) {
   await page.setViewport(VIEWPORT);
   page.setDefaultTimeout(STEP_MS);
   page.on("console", (m) => {
-    if (m.type() === "error") problems.push("console: " + m.text());
+    if (m.type() === "error") problem("console: " + m.text());
     if (m.type() === "warn" || m.type() === "warning") expectedWarnings.push(m.text());
   });
-  page.on("pageerror", (e) => problems.push("page error: " + (e && e.message ? e.message : e)));
+  page.on("pageerror", (e) => problem("page error: " + (e && e.message ? e.message : e)));
   page.on("requestfailed", (r) => {
     // The service worker's own downloads of the build ("other"), cut short when a check leaves
     // the page before they end, are no fault: the worker tries again on the next visit.
     const why = (r.failure() || {}).errorText;
     if (why === "net::ERR_ABORTED" && r.resourceType() === "other") return;
-    problems.push("request failed: " + r.url() + " " + why);
+    problem("request failed: " + r.url() + " (" + r.resourceType() + ") " + why);
   });
-  page.on("response", (r) => { if (r.status() >= 400) problems.push("HTTP " + r.status() + ": " + r.url()); });
+  page.on("response", (r) => { if (r.status() >= 400) problem("HTTP " + r.status() + ": " + r.url()); });
   page.base = base;
   return page;
 }
@@ -707,6 +713,34 @@ async function run(browser, base) {
     showsChange(pic, win, windowShot("hint-panel", "", commands.slice(0, -2), 0), "the video starting");
   });
 
+  await check("the video's countdown, a small change, is painted sharp where it changed and right all round", async () => {
+    const fresh = await openPage(browser, base);
+    try {
+      await prepareStorage(fresh, {});
+      await startGame(fresh, "scene=MainScene&video-seconds=30");
+      await runFor(fresh, 1.0);
+      for (const name of ["MenuScript.MenuButtonClick", "MenuScript.HintYesNoPanelOpenButton", "MenuScript.HintYesButton"]) {
+        await tap(fresh, name);
+        await runFor(fresh, 1.0);
+      }
+      await fresh.$eval("#sound", (b) => { b.style.visibility = "hidden"; });
+      for (let second = 0; second < 2; ++second) {
+        const paints = await fresh.evaluate(() => window.fourDoors.paints);
+        await runFor(fresh, 1.1);  // the countdown has changed since
+        expect(await fresh.evaluate((p) => window.fourDoors.paints > p, paints), "the countdown was not painted");
+        await holdLoop(fresh);
+        try {
+          const share = sameShare(decodePng(await fresh.screenshot({ type: "png" })), await paintedDirectly(fresh, VIEWPORT.deviceScaleFactor), 4);
+          expect(share >= 0.999, `the video after its countdown changed is only ${(share * 100).toFixed(2)}% as it is painted whole`);
+        } finally {
+          await releaseLoop(fresh);
+        }
+      }
+    } finally {
+      await fresh.close();
+    }
+  });
+
   await check("the title's web addresses open in a new tab without access to the game", async () => {
     if (!fs.existsSync(path.join(contentDir, "TitleScene", "scene.json"))) return "no title scene in the content yet";
     await page.evaluateOnNewDocument(() => {
@@ -835,6 +869,25 @@ async function run(browser, base) {
     }
   });
 
+  await check("the game starts from a server that gives its WebAssembly another type", async () => {
+    const context = await browser.createBrowserContext();
+    const fresh = await openPage(context, base);
+    const wasm = fs.readFileSync(path.join(site, "fourdoors.wasm"));
+    try {
+      hooks.before = (req, res, url) => {
+        if (url.pathname !== "/fourdoors.wasm") return false;
+        res.writeHead(200, { "content-type": "application/octet-stream", "cache-control": "no-store" });
+        res.end(wasm);
+        return true;
+      };
+      await startGame(fresh);
+      await runFor(fresh, 0.5);
+    } finally {
+      hooks.before = null;
+      await context.close();
+    }
+  });
+
   await check("after the first visit the game starts and plays offline", async () => {
     const context = await browser.createBrowserContext();
     const fresh = await openPage(context, base);
@@ -910,6 +963,56 @@ async function run(browser, base) {
       const expected = /HTTP 503|status of 503|request failed: \S*fourdoors\.(wasm|data)\b/;
       for (let i = problems.length - 1; i >= 0; --i) if (expected.test(problems[i])) problems.splice(i, 1);
     }
+  });
+
+  await check("a compact form that cannot be read: the page reads the content's JSON and plays", async () => {
+    const form = fs.readFileSync(path.join(site, "fourdoors.data"));
+    const damaged = Buffer.from(form);
+    damaged[damaged.length - 10] ^= 0x20;  // in the last scene's encoding: its hash no longer holds
+    const version = /"version": "(\w+)"/.exec(fs.readFileSync(path.join(site, "index.html"), "utf8"))[1];
+    for (const [what, served, prepare] of [
+      ["a damaged form", damaged, null],
+      // A scene that could not be read during play earlier in this visit: the form is not tried.
+      ["a scene unreadable earlier in the visit", form, (v) => sessionStorage.setItem("fourdoors/read-json", v)],
+    ]) {
+      const context = await browser.createBrowserContext();
+      const fresh = await openPage(context, base);
+      try {
+        hooks.before = (req, res, url) => {
+          if (url.pathname !== "/fourdoors.data") return false;
+          res.writeHead(200, { "content-type": "application/octet-stream", "cache-control": "no-store" });
+          res.end(served);
+          return true;
+        };
+        if (prepare) await fresh.evaluateOnNewDocument(prepare, version);
+        expectedWarnings = [];
+        await startGame(fresh);
+        const state = await fresh.evaluate(() => [window.fourDoors.error, window.fourDoors.contentFrom]);
+        expect(!state[0] && state[1] === "json", `${what}: error ${state[0]}, content read from ${state[1]}`);
+        expect(expectedWarnings.some((w) => w.includes("the content is read from its JSON")),
+          `${what}: the console was not told: ${JSON.stringify(expectedWarnings)}`);
+        await runFor(fresh, 1.0);
+        await tap(fresh, "KaitenScript.RightButton");
+        await runFor(fresh, 1.0);
+        expect(await fresh.evaluate(() => window.fourDoors.tapTarget("KaitenScript.DoorsOpenButtonClick B")),
+          `${what}: the turn did not reach the blue door`);
+        // The service worker keeps the content's JSON too, for a visit offline; its downloads end
+        // before the page is left.
+        await fresh.waitForFunction(async () => {
+          const mine = "fourdoors-" + window.FourDoorsBuild.version;
+          if (!(await caches.keys()).includes(mine)) return false;
+          return (await (await caches.open(mine)).keys()).some((r) => r.url.includes("/fourdoors-json.data?v="));
+        }, { polling: 100 });
+      } finally {
+        hooks.before = null;
+        await context.close();
+      }
+    }
+    expectedWarnings = [];
+    // Chrome reports a fetch that the page read to its end through a stream reader as aborted,
+    // at times; the page read this one whole, since the game started from it.
+    const readWhole = /request failed: \S*\/fourdoors-json\.data\?v=\w+ \(fetch\) net::ERR_ABORTED/;
+    for (let i = problems.length - 1; i >= 0; --i) if (readWhole.test(problems[i])) problems.splice(i, 1);
   });
 
   await check("storage that refuses to save tells the player on screen; the game plays on", async () => {
@@ -1046,7 +1149,7 @@ async function run(browser, base) {
       // The new build: a changed script, packed again.
       fs.appendFileSync(path.join(copy, "painter.js"), "\n// a new build\n");
       const pack = spawnSync("python3", [path.join(path.dirname(contentDir), "frontends/web/pack_site.py"), copy,
-        path.join(path.dirname(contentDir), "frontends/web/page")], { encoding: "utf8" });
+        path.join(path.dirname(contentDir), "frontends/web/page"), contentDir], { encoding: "utf8" });
       expect(pack.status === 0, "packing the new build: " + pack.stderr);
       await fresh.reload({ waitUntil: "load" });  // the old build still plays; the new one comes in
       await fresh.waitForFunction(() => window.fourDoors && window.fourDoors.frames > 0);
