@@ -613,10 +613,18 @@
     startWhenReady();
   }
 
+  // Run from its bytes as a file of its own (a blob address), which the browser parses off the
+  // page's main thread, rather than as the text of an inline script.
   function runScript() {
     script.ran = true;
     var element = document.createElement("script");
-    element.text = new TextDecoder().decode(script);
+    if (window.URL && URL.createObjectURL && window.Blob) {
+      var address = URL.createObjectURL(new Blob([script], { type: "text/javascript" }));
+      element.onload = element.onerror = function () { URL.revokeObjectURL(address); };
+      element.src = address;
+    } else {
+      element.text = new TextDecoder().decode(script);
+    }
     document.body.appendChild(element);
   }
 
