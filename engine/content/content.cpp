@@ -75,7 +75,7 @@ void AllowOnly(const json& j, std::initializer_list<const char*> keys, const Whe
 
 // The member `key` of an object, or null. Unlike json::value() it copies nothing, however
 // deep the member is.
-const json* Member(const json& j, const char* key) {
+const json* MemberOf(const json& j, const char* key) {
     auto it = j.find(key);
     return it == j.end() ? nullptr : &*it;
 }
@@ -174,7 +174,7 @@ Shape ParseShape(const json& j, const Where& w) {
     } else if (j.contains("text")) {
         s.kind = Shape::Kind::Text;
         s.text = Text(j["text"], w, "text");
-        if (const json* at = Member(j, "at")) {
+        if (const json* at = MemberOf(j, "at")) {
             auto v = Numbers(*at, w, "at", 2, 2);
             s.x = v[0], s.y = v[1];
         }
@@ -430,7 +430,7 @@ class SceneParser {
                 if (!c.is_object()) w.Fail("a strip cell must be an object");
                 AllowOnly(c, {"at", "shapes", "say", "note"}, w, "strip cell");
                 StripCell cell;
-                if (const json* at = Member(c, "at")) {
+                if (const json* at = MemberOf(c, "at")) {
                     if (!at->is_array() || at->size() != 2)
                         w.Fail("a strip cell's at must be [column, row]");
                     cell.col = WholeNumber((*at)[0], w, "a strip cell's column", 0, kMaxStripCells);
@@ -629,8 +629,8 @@ class SceneParser {
             if (!objects_.at(key.target)->hasRect)
                 w.Fail("move must name a UI rectangle: " + key.target);
             const json origin = json::array({0, 0});
-            const json* fromJ = Member(k, "from");
-            const json* toJ = Member(k, "to");
+            const json* fromJ = MemberOf(k, "from");
+            const json* toJ = MemberOf(k, "to");
             auto from = Numbers(fromJ ? *fromJ : origin, w, "from", 2, 3);
             auto to = Numbers(toJ ? *toJ : origin, w, "to", 2, 3);
             key.fromPos = {from[0], from[1], from.size() > 2 ? from[2] : 0};
@@ -711,7 +711,7 @@ class SceneParser {
         const json& j = *raw_.at(obj.path);
         if (!j.contains("components") || !j["components"].is_array()) return false;
         for (const auto& c : j["components"]) {
-            const json* t = c.is_object() ? Member(c, "type") : nullptr;
+            const json* t = c.is_object() ? MemberOf(c, "type") : nullptr;
             if (t && t->is_string() && t->get_ref<const std::string&>() == type) return true;
         }
         return false;
@@ -890,7 +890,7 @@ SceneDef LoadSceneWith(const fs::path& folder, const std::string& scene,
     // More languages than English: {"languages": {"ja": "../ja.json"}}, each file beside
     // scene.json or in the folder above it (one catalogue for every scene).
     SceneDef def;
-    if (const json* languages = Member(index, "languages")) {
+    if (const json* languages = MemberOf(index, "languages")) {
         if (!languages->is_object()) w.Fail("languages must be an object of code to file");
         for (auto it = languages->begin(); it != languages->end(); ++it) {
             const std::string& code = it.key();

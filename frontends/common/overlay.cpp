@@ -28,14 +28,14 @@ DrawItem Caption(std::string text, float x, float y, float size, bool bold, Colo
     return item;
 }
 
-std::string In(const Translate& words, const std::string& english) {
-    return words ? words(english) : english;
-}
-
 }  // namespace
 
 Translate TranslateFor(const engine::Engine& engine) {
     return [&engine](const std::string& english) { return engine.Translate(english); };
+}
+
+std::string InWords(const Translate& words, const std::string& english) {
+    return words ? words(english) : english;
 }
 
 std::vector<DrawItem> BannerItems(const common::BannerBar& bar, const Translate& words) {
@@ -47,9 +47,9 @@ std::vector<DrawItem> BannerItems(const common::BannerBar& bar, const Translate&
         Box(x, y, w, h, 0, {236, 236, 236, 255}),
         Box(x, bar.top ? y + h - 3 : y, w, 3, 0, {170, 170, 170, 255}),
         Box(x + 16, y + h / 2 - 18, 56, 36, 6, {240, 180, 40, 255}),
-        Caption(In(words, "Ad"), x + 44, y + h / 2, 24, true, {255, 255, 255, 255}),
-        Caption(In(words, "Advertisement"), x + w / 2, y + h / 2, std::min(44.0f, h * 0.45f), false,
-                {90, 90, 90, 255}),
+        Caption(InWords(words, "Ad"), x + 44, y + h / 2, 24, true, {255, 255, 255, 255}),
+        Caption(InWords(words, "Advertisement"), x + w / 2, y + h / 2, std::min(44.0f, h * 0.45f),
+                false, {90, 90, 90, 255}),
     };
 }
 
@@ -64,9 +64,10 @@ std::vector<DrawItem> VideoItems(double secondsLeft, const Translate& words) {
         Box(0, 0, engine::kReferenceWidth, engine::kReferenceHeight, 0, {8, 8, 12, 255}),
         Box(cx - 400, cy - 260, 800, 450, 24, {40, 44, 60, 255}),
         play,
-        Caption(In(words, "Video"), cx, cy - 340, 88, true, {255, 255, 255, 255}),
+        Caption(InWords(words, "Video"), cx, cy - 340, 88, true, {255, 255, 255, 255}),
         Caption(std::to_string(left), cx, cy + 300, 120, true, {255, 255, 255, 255}),
-        Caption(In(words, "Reward after the video"), cx, cy + 430, 40, false, {170, 170, 180, 255}),
+        Caption(InWords(words, "Reward after the video"), cx, cy + 430, 40, false,
+                {170, 170, 180, 255}),
     };
 }
 

@@ -24,6 +24,9 @@ using Translate = std::function<std::string(const std::string&)>;
 // The engine's translation of the texts of its content.
 Translate TranslateFor(const engine::Engine& engine);
 
+// One of the front end's texts in the player's language: as it stands without a translation.
+std::string InWords(const Translate& words, const std::string& english);
+
 // What the ads put over the game now: the banner's bar, then a playing video's screen.
 std::vector<engine::DrawItem> AdsItems(const engine::SimRewardedVideo& video,
                                        const engine::SimBanner& banner,

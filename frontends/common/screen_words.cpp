@@ -6,10 +6,6 @@ namespace fd::common {
 
 namespace {
 
-std::string In(const Translate& words, const std::string& english) {
-    return words ? words(english) : english;
-}
-
 // The centre of an object's frame on screen, where a tap on it lands.
 float CentreY(const engine::Engine& engine, const engine::Object& obj) {
     const auto f = engine.WorldFrame(obj);
@@ -22,7 +18,7 @@ engine::Description ScreenInWords(const engine::Engine& engine, const AdsOverGam
                                   const Translate& words) {
     // The video covers the game and takes every tap: its own screen is all there is.
     if (BackKeyTaker(ads) == InputTaker::Video)
-        return {In(words, "Video") + ": " + In(words, "Reward after the video"), {}};
+        return {InWords(words, "Video") + ": " + InWords(words, "Reward after the video"), {}};
     engine::Description d = engine::Describe(engine);
     std::erase_if(d.controls, [&](const engine::Control& c) {
         return TapTaker(ads, CentreY(engine, *c.object)) != InputTaker::Game;

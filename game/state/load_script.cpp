@@ -7,12 +7,13 @@ namespace fd::game {
 
 namespace {
 
+using I = ItemState;
+
 // A clip that ends a milestone can be cut off by the end of the game (the quit panel above its
 // cover, the system, a closed tab): the handler that started it has stored its part, the clip's
 // event never stores the rest. Each rule here recognises such a save by a pair of stored values
 // that nothing else leaves behind, and completes it as the event would have.
 void CompleteCutOffMilestones(Preferences& prefs) {
-    using I = ItemState;
     // The frisbee went in before the room had turned (FrisbeeToru 4 is stored at the throw); the
     // clip's FrisbeeEnd always turns the room next. Any later frisbee that goes in is thrown in
     // the turned room, so this pair means only that the turn was cut off.

@@ -92,7 +92,7 @@ void PrintTo(const ModeCase& c, std::ostream* os) {
     *os << OptionText(c.mode);
 }
 
-class VideoModes : public testing::TestWithParam<ModeCase> {};
+class VideoModes : public ::testing::TestWithParam<ModeCase> {};
 
 // Initialise, load one second later, show one second after that: every answer arrives in a later
 // frame, in the order and with the names a real network would use.
@@ -137,7 +137,7 @@ const std::string P = " " + kPlacement;
 
 INSTANTIATE_TEST_SUITE_P(
     AllModes, VideoModes,
-    testing::Values(
+    ::testing::Values(
         ModeCase{VideoMode::Ok,
                  true,
                  3,
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
             0,
             0,
             {"load failed" + P + " INITIALIZE_FAILED", "show failed" + P + " NOT_INITIALIZED"}}),
-    [](const testing::TestParamInfo<ModeCase>& param) {
+    [](const ::testing::TestParamInfo<ModeCase>& param) {
         std::string name;
         for (char ch : OptionText(param.param.mode)) {
             if (ch != '-') name += ch;

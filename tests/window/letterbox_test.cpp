@@ -21,7 +21,7 @@ TEST(Letterbox, GameAreaKeepsItsShapeAndIsCentred) {
         {1001, 1920, 1001.0f / 1080, 0, 70},  // offsets are whole pixels
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
         const common::Letterbox b = common::FitPortrait(c.w, c.h);
         EXPECT_FLOAT_EQ(b.scale, c.scale);
         EXPECT_FLOAT_EQ(b.x, c.x);
@@ -45,7 +45,7 @@ TEST(Letterbox, OnAPhoneTheGameRestsOnTheBottomInsetAndTheSpareHeightGoesOnTop) 
         {400, 300, 500, 500, 1.0f / 1920, 199, 300},      // insets larger than the screen
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << c.w << "x" << c.h << " insets " << c.top << "/" << c.bottom);
         const common::Letterbox b = common::FitPortraitAboveInsets(c.w, c.h, c.top, c.bottom);
         EXPECT_FLOAT_EQ(b.scale, c.scale);
@@ -77,7 +77,7 @@ TEST(Letterbox, PixelsMapToReferenceUnitsAndBarsAreRejected) {
         {2160, 3840, 2000, 3000, engine::Point{1000, 1500}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.px << "," << c.py);
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " at " << c.px << "," << c.py);
         const auto got = common::ToReference(common::FitPortrait(c.w, c.h), c.px, c.py);
         ASSERT_EQ(got.has_value(), c.ref.has_value());
         if (!got) continue;

@@ -13,7 +13,7 @@ constexpr int kDialFaces = 7;
 constexpr int kDialStep = 200;
 
 // The progress flags and item states, as the inventory names them.
-using Items = ItemScript;
+using Inventory = ItemScript;
 
 }  // namespace
 
@@ -33,23 +33,23 @@ void YellowScript::PlayRoomAnimation(const char* trigger) {
 // The fragment lies in views 1 and 4 once the door knob has opened.
 void YellowScript::ShowFirstView() {
     Show(InImage01);
-    if (Items::YellowLockOwaru == 1) Show(KakeraImage01);
+    if (Inventory::YellowLockOwaru == 1) Show(KakeraImage01);
 }
 
 // Once the Green room's pillar letters are solved, view 3 has changed.
 void YellowScript::ShowRightView() {
-    Show(Items::YellowMawaru != 0 ? InImage03_2 : InImage03);
+    Show(Inventory::YellowMawaru != 0 ? InImage03_2 : InImage03);
 }
 
 void YellowScript::ShowLeftView() {
     Show(InImage04);
-    if (Items::YellowLockOwaru == 1) Show(KakeraImage06);
+    if (Inventory::YellowLockOwaru == 1) Show(KakeraImage06);
 }
 
 // The frisbees lying given out at the left device, seen from the side by the door.
 void YellowScript::ShowDoorSideOverlays() {
-    if (Items::FrisbeeDeta == 1) Show(FrisbeeImage01);
-    if (Items::MikanFrisbeeDeta == 1) Show(MikanFrisbeeImage01);
+    if (Inventory::FrisbeeDeta == 1) Show(FrisbeeImage01);
+    if (Inventory::MikanFrisbeeDeta == 1) Show(MikanFrisbeeImage01);
 }
 
 void YellowScript::ShowDoorSide() {
@@ -59,11 +59,11 @@ void YellowScript::ShowDoorSide() {
 
 // View 6 follows the knob, the key and the lever; only the last picture leads on.
 SceneObject* YellowScript::CloseViewAhead() const {
-    if (Items::YellowLockOwaru == 0) return UpForwardImage01;
-    if (Items::YellowLockOwaru != 1) return nullptr;
-    if (Items::KeyToru == 0) return UpForwardImage02;
-    if (Items::ReverOwaruGreenLightOn == 0) return UpForwardImage03;
-    if (Items::ReverOwaruGreenLightOn == 1) return UpForwardImage04;
+    if (Inventory::YellowLockOwaru == 0) return UpForwardImage01;
+    if (Inventory::YellowLockOwaru != 1) return nullptr;
+    if (Inventory::KeyToru == 0) return UpForwardImage02;
+    if (Inventory::ReverOwaruGreenLightOn == 0) return UpForwardImage03;
+    if (Inventory::ReverOwaruGreenLightOn == 1) return UpForwardImage04;
     return nullptr;
 }
 
@@ -109,7 +109,7 @@ void YellowScript::MiageruButtonClick01() {
 }
 
 void YellowScript::MiageruButtonClick02() {
-    if (Items::YellowMawaru != 0) return;
+    if (Inventory::YellowMawaru != 0) return;
     PlayRoomAnimation("Miageru02");
     Show(InImage03);
     Hide(InImage04);
@@ -164,7 +164,8 @@ void YellowScript::UpForwardButton01Click() {
     Hide(InImage02);
     Show(CloseViewAhead());
     YellowBasho = 6;
-    if (Items::RedYukaHintMita == 0) Milestone(Prefs()).Set(Items::RedYukaHintMita, 1).Flush();
+    if (Inventory::RedYukaHintMita == 0)
+        Milestone(Prefs()).Set(Inventory::RedYukaHintMita, 1).Flush();
 }
 
 void YellowScript::KeyTorenaiButtpnClick() {
@@ -183,9 +184,9 @@ void YellowScript::NozokuButtonClick02() {
     GradationTrueGray();
     Hide(UpForwardImage05);
     Show(RoomUpImage);
-    if (Items::PanelHintMitaWhitBord == 0)
-        Milestone(Prefs()).Set(Items::PanelHintMitaWhitBord, 1).Flush();
-    Show(Items::MikanToru != 0 ? ThankImage : MikanImage);
+    if (Inventory::PanelHintMitaWhitBord == 0)
+        Milestone(Prefs()).Set(Inventory::PanelHintMitaWhitBord, 1).Flush();
+    Show(Inventory::MikanToru != 0 ? ThankImage : MikanImage);
     YellowBasho = 8;
 }
 
@@ -196,9 +197,9 @@ void YellowScript::FrisbeeSoutiUpButtonClick() {
     Hide(MikanFrisbeeImage01);
     Show(LeftSoutiImage01);
     Show(YellowBackButton);
-    if (Items::FrisbeeDeta == 1) Show(FrisbeeImage02);
-    if (Items::MikanFrisbeeDeta == 1) Show(MikanFrisbeeImage02);
-    if (Items::ButtonTuketa == 1) Show(ButtonImage01);
+    if (Inventory::FrisbeeDeta == 1) Show(FrisbeeImage02);
+    if (Inventory::MikanFrisbeeDeta == 1) Show(MikanFrisbeeImage02);
+    if (Inventory::ButtonTuketa == 1) Show(ButtonImage01);
     YellowBasho = 9;
 }
 
@@ -225,7 +226,7 @@ void YellowScript::KabeDoorUpButtonClick01() {
     Hide(InImage04);
     Hide(KakeraImage06);
     Show(KabeDoorImage01);
-    const bool live = Items::YellowLockOwaru == 0 && Items::NobuSawaruHintmita == 1;
+    const bool live = Inventory::YellowLockOwaru == 0 && Inventory::NobuSawaruHintmita == 1;
     Show(live ? NobuButton : NobuButtonDammy);
     YellowBasho = 12;
 }
@@ -258,8 +259,8 @@ void YellowScript::KakeraUpButtonClick(int KakeraNunber) {
             Show(KakeraImage05);
             YellowBasho = YellowBasho == 15 ? 17 : 170;
             // The fragment's face is the other half of the Green room's panel code.
-            if (Items::PanelHintMitaKakera == 0)
-                Milestone(Prefs()).Set(Items::PanelHintMitaKakera, 1).Flush();
+            if (Inventory::PanelHintMitaKakera == 0)
+                Milestone(Prefs()).Set(Inventory::PanelHintMitaKakera, 1).Flush();
             break;
         default:
             break;
@@ -267,7 +268,7 @@ void YellowScript::KakeraUpButtonClick(int KakeraNunber) {
 }
 
 void YellowScript::KabeMaruUpButtonClick() {
-    if (Items::KageHintoMita != 1) return;
+    if (Inventory::KageHintoMita != 1) return;
     GradationTrueGray();
     Hide(InImage03);
     Show(KabeMaruImage01);
@@ -416,10 +417,10 @@ void YellowScript::NobuSawaruButtonClickL() {
     Show(YellowCover);
     Show(YellowAnimeObject01);
     NobuString += "L";
-    if (Items::YellowLockOwaru == 0 && Items::NobuSawaruHintmita == 1 &&
+    if (Inventory::YellowLockOwaru == 0 && Inventory::NobuSawaruHintmita == 1 &&
         EndsWith(NobuString, NobuStringAnswer)) {
         Fire(YellowAnimator01, "NobuSawaruOwaru");
-        Milestone(Prefs()).Set(Items::YellowLockOwaru, 1).Flush();
+        Milestone(Prefs()).Set(Inventory::YellowLockOwaru, 1).Flush();
     } else {
         Fire(YellowAnimator01, "NobuSawaruL");
     }
@@ -435,7 +436,7 @@ void YellowScript::NobuSawaruButtonClickR() {
 // Called on the dial's own instance, whose first rectangle is that dial's strip.
 void YellowScript::RightSoutiButtonClick(int Rnun) {
     if (!InRange(Rnun, RightButtonNunber)) return;
-    if (Items::RightSoutiOwaru != 0) {
+    if (Inventory::RightSoutiOwaru != 0) {
         ReverImageTureFalse();
         return;
     }
@@ -447,12 +448,13 @@ void YellowScript::RightSoutiButtonClick(int Rnun) {
 
 // The dials count only once the star clue has been seen in the Green room.
 void YellowScript::RightButtonHantei() {
-    if (Items::StarHintMita != 1 || Items::RightSoutiOwaru != 0 || !RightButtonHikaku()) return;
+    if (Inventory::StarHintMita != 1 || Inventory::RightSoutiOwaru != 0 || !RightButtonHikaku())
+        return;
     PlayRoomAnimation("FutaAku");
     Hide(RightSoutiImage02);
     Show(RightReverImage01);
     Show(ButtonButton);
-    Milestone(Prefs()).Set(Items::RightSoutiOwaru, 1).Flush();
+    Milestone(Prefs()).Set(Inventory::RightSoutiOwaru, 1).Flush();
 }
 
 bool YellowScript::RightButtonHikaku() const {
@@ -464,15 +466,15 @@ bool YellowScript::RightButtonHikaku() const {
 // The solved device seen again: the open lid with the lever as it stands, and the button while
 // it has not been taken. The dials stay as they are under them.
 void YellowScript::ReverImageTureFalse() {
-    Show(Items::ReverOwaruGreenLightOn != 0 ? RightReverImage02 : RightReverImage01);
-    if (Items::ButtonToru == 0) Show(ButtonButton);
+    Show(Inventory::ReverOwaruGreenLightOn != 0 ? RightReverImage02 : RightReverImage01);
+    if (Inventory::ButtonToru == 0) Show(ButtonButton);
 }
 
 // The lever switches the green light on; its animation follows a second later, behind the cover.
 void YellowScript::ReverPull() {
     Show(YellowCover);
     Invoke("ReverPull02", 1.0f);
-    Milestone(Prefs()).Set(Items::ReverOwaruGreenLightOn, 1).Flush();
+    Milestone(Prefs()).Set(Inventory::ReverOwaruGreenLightOn, 1).Flush();
 }
 
 void YellowScript::ReverPull02() {
@@ -485,16 +487,19 @@ void YellowScript::ReverPull02() {
 void YellowScript::FrisbeeSoutiButtonClick() {
     Show(YellowCover);
     Show(YellowAnimeObject01);
-    if (Items::MikanNageta == 1) {
+    if (Inventory::MikanNageta == 1) {
         Fire(YellowAnimator01, "MikanFrisbeeDeru");
-        Milestone(Prefs()).Set(Items::MikanNageta, 2).Set(Items::MikanFrisbeeDeta, 1).Flush();
-    } else if (Items::MikanFrisbeeToru == Items::kUsedUp && Items::RenzToru == 0) {
+        Milestone(Prefs())
+            .Set(Inventory::MikanNageta, 2)
+            .Set(Inventory::MikanFrisbeeDeta, 1)
+            .Flush();
+    } else if (Inventory::MikanFrisbeeToru == Inventory::kUsedUp && Inventory::RenzToru == 0) {
         Fire(YellowAnimator01, "RenzDeru");  // its event RenzToru puts the lens into slot 5
-        Milestone(Prefs()).Set(Items::RenzToru, 1).Flush();
-    } else if (Items::FrisbeeToru == Items::kUsedUp && Items::FrisbeeDeta == 0 &&
-               Items::MikanFrisbeeDeta == 0) {
+        Milestone(Prefs()).Set(Inventory::RenzToru, 1).Flush();
+    } else if (Inventory::FrisbeeToru == Inventory::kUsedUp && Inventory::FrisbeeDeta == 0 &&
+               Inventory::MikanFrisbeeDeta == 0) {
         Fire(YellowAnimator01, "FrisbeeDeru");
-        Milestone(Prefs()).Set(Items::FrisbeeDeta, 1).Flush();
+        Milestone(Prefs()).Set(Inventory::FrisbeeDeta, 1).Flush();
     } else {
         Fire(YellowAnimator01, "OsuDake");
     }
@@ -504,11 +509,11 @@ void YellowScript::FrisbeeSoutiButtonClick() {
 
 // Through the lens the circle shows the door order; from now on the hall records openings.
 void YellowScript::RenzMiruButtonClcik() {
-    if (Items::RenzToru != Items::kSelected) return;
+    if (Inventory::RenzToru != Inventory::kSelected) return;
     PlayRoomAnimation("RenzMiru");
     Hide(KabeMaruImage01);
     Show(KabeMaruImage02);
-    Milestone(Prefs()).Set(Items::RenzHintMita, 1).Flush();
+    Milestone(Prefs()).Set(Inventory::RenzHintMita, 1).Flush();
 }
 
 // Called on the instance whose first rectangle is the lens's slot strip.
@@ -521,10 +526,10 @@ void YellowScript::PictPushButtonClick() {
     Show(KabeMaruImage03);
     Hide(KabeMaruImage02);
     Milestone milestone(Prefs());
-    milestone.Set(Items::HasiraDeru, 1);
-    Items::RenzToru = Items::kUsedUp;
+    milestone.Set(Inventory::HasiraDeru, 1);
+    Inventory::RenzToru = Inventory::kUsedUp;
     MoveTo(YellowRectObject01, 0, 0);  // the lens's slot shows empty
-    milestone.Store(Items::RenzToru).Flush();
+    milestone.Store(Inventory::RenzToru).Flush();
 }
 
 const ComponentType& YellowScript::Type() {
