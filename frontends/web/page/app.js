@@ -50,6 +50,7 @@
     var marked = document.querySelectorAll("[data-words]");
     for (var i = 0; i < marked.length; i++) marked[i].textContent = words(marked[i].getAttribute("data-words"));
     if (shown) say(shown.text, shown.retry, shown.label);
+    if (noticeShown) noticeText.textContent = words(noticeShown);
   }
   if (language !== "en" && window.fetch) {
     fetch(language + ".json").then(function (r) { return r.ok ? r.json() : {}; })
@@ -279,12 +280,14 @@
   var notice = document.getElementById("notice");
   var noticeText = document.getElementById("notice-text");
   var told = {};
+  var noticeShown = "";  // the notice's English, to say again once the catalogue is in
   document.getElementById("notice-close").addEventListener("click", function () { notice.hidden = true; });
 
   function tell(kind, text) {
     if (told[kind]) return;  // once a run is enough
     told[kind] = true;
     status.notices.push(kind);
+    noticeShown = text;
     noticeText.textContent = words(text);
     notice.hidden = false;
   }

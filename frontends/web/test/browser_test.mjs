@@ -1038,27 +1038,49 @@ async function run(browser, base) {
     for (let i = problems.length - 1; i >= 0; --i) if (readWhole.test(problems[i])) problems.splice(i, 1);
   });
 
-  await check("storage that refuses to save tells the player on screen; the game plays on", async () => {
-    for (const [what, refuse] of [
+  await check("storage that refuses to save tells the player on screen, in the player's language; the game plays on", async () => {
+    const ja = JSON.parse(fs.readFileSync(path.join(contentDir, "ja.json"), "utf8"));
+    const unsaved = Object.keys(ja).find((k) => k.startsWith("Your progress cannot be saved"));
+    const full = () => {
+      Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
+    };
+    const catalogue = fs.readFileSync(path.join(site, "ja.json"));
+    for (const [what, refuse, query, said] of [
       ["storage turned off", () => {
         Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });
-      }],
-      ["full storage", () => {
-        Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
-      }],
+      }, "scene=MainScene", unsaved],
+      ["full storage", full, "scene=MainScene", unsaved],
+      // Told at the start, before the page's Japanese words have arrived (held back here, as a
+      // slow network may): said again in Japanese once they are in.
+      ["full storage, in Japanese", full, "scene=MainScene&lang=ja", ja[unsaved]],
     ]) {
       const context = await browser.createBrowserContext();
       const fresh = await openPage(context, base);
+      const held = [];  // the page's request for its words, and the service worker's
+      const release = () => held.splice(0).forEach((res) => {
+        res.writeHead(200, { "content-type": "application/json", "cache-control": "no-store" });
+        res.end(catalogue);
+      });
       try {
+        hooks.before = (req, res, url) => {
+          if (url.pathname !== "/ja.json" || !query.includes("lang=ja")) return false;
+          held.push(res);
+          return true;
+        };
         await fresh.evaluateOnNewDocument(refuse);
-        await startGame(fresh);
+        await startGame(fresh, query);
         await runFor(fresh, 1.0);  // past the start's fade, when the turn buttons take taps
+        release();
+        await fresh.waitForFunction((t) => document.getElementById("notice-text").textContent === t,
+          { timeout: 5000 }, said).catch(() => {});
         const told = await fresh.evaluate(() => [window.fourDoors.notices, document.getElementById("notice").hidden,
           document.getElementById("notice-text").textContent]);
-        expect(told[0].includes("unsaved") && !told[1] && /cannot be saved/.test(told[2]),
+        expect(told[0].includes("unsaved") && !told[1] && told[2] === said,
           `${what}: the player is not told: ${JSON.stringify(told)}`);
         await tap(fresh, "KaitenScript.RightButton");  // still playable
       } finally {
+        hooks.before = null;
+        release();
         await context.close();
       }
     }
