@@ -49,6 +49,7 @@
     document.documentElement.lang = language;
     var marked = document.querySelectorAll("[data-words]");
     for (var i = 0; i < marked.length; i++) marked[i].textContent = words(marked[i].getAttribute("data-words"));
+    canvas.setAttribute("aria-label", words("Four Doors"));
     if (shown) say(shown.text, shown.retry, shown.label);
     if (noticeShown) noticeText.textContent = words(noticeShown);
   }
