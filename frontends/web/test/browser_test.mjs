@@ -1175,6 +1175,88 @@ async function run(browser, base) {
     expect(seen[0] === seen[1], `Enter on the focused control did "${seen[1]}", a touch on its ring "${seen[0]}"`);
   });
 
+  await check("the arrows step the focus through the controls as Tab and Shift+Tab do", async () => {
+    // The hall's controls: open the door, turn left, turn right, the five slots, the menu; the
+    // focus starts on the first and wraps round at either end.
+    for (const [keys, then] of [[["ArrowDown", "ArrowDown"], /blue door/], [["ArrowRight", "ArrowRight", "ArrowLeft"], /green door/],
+      [["ArrowUp"], /menu is open/]]) {
+      const game = await openPage(browser, base);
+      try {
+        await startGame(game);
+        await runFor(game, 1.0);
+        for (const key of keys) await game.keyboard.press(key);
+        await game.keyboard.press("Enter");
+        await runFor(game, 1.0);
+        const said = await game.evaluate(() => document.getElementById("access-view").textContent);
+        expect(then.test(said), `${keys.join(", ")}, Enter: the game says "${said}"`);
+      } finally {
+        await game.close();
+      }
+    }
+  });
+
+  await check("by keys alone the focus lands on what is there: back in the game after a notice, on the button of a closing message", async () => {
+    const context = await browser.createBrowserContext();
+    const game = await openPage(context, base);
+    const focused = () => game.evaluate(() => {
+      const a = document.activeElement;
+      return { id: a ? a.id : "", name: a ? a.textContent : "", inGame: !!(a && a.closest("#access-controls")) };
+    });
+    try {
+      await game.evaluateOnNewDocument(() => {
+        Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
+      });
+      await startGame(game);
+      await runFor(game, 1.0);
+      await game.focus("#notice-close");
+      await game.keyboard.press("Enter");
+      const after = await focused();
+      expect(after.inGame && /red door/.test(after.name), "after the notice the focus is on " + JSON.stringify(after));
+      await game.keyboard.press("Escape");  // the back key: the quit panel
+      await runFor(game, 1.0);
+      for (let i = 0; i < 10 && (await focused()).name !== "Quit"; ++i) await game.keyboard.press("ArrowDown");
+      expect((await focused()).name === "Quit", "no Quit control reached by the arrows");
+      await game.keyboard.press("Enter");
+      await game.waitForFunction(() => window.fourDoors.quit);
+      const last = await focused();
+      const layer = await game.$eval("#access", (a) => a.hidden);
+      expect(last.id === "retry" && layer, `after quitting the focus is on ${JSON.stringify(last)}, the game's controls hidden: ${layer}`);
+    } finally {
+      await context.close();
+    }
+    expectedWarnings = [];
+  });
+
+  await check("a held Enter presses once: its repeats do not press the next view's first control", async () => {
+    const context = await browser.createBrowserContext();
+    const game = await openPage(context, base);
+    const said = () => game.evaluate(() => document.getElementById("access-view").textContent);
+    try {
+      await prepareStorage(game, { [SAVE_KEY]: paperSave });
+      await startGame(game);
+      await runFor(game, 1.0);
+      await game.keyboard.press("ArrowUp");  // from the first control round to the menu
+      await game.keyboard.press("Enter");
+      await runFor(game, 1.0);
+      await game.keyboard.press("ArrowDown");
+      await game.keyboard.press("ArrowDown");
+      const name = await game.evaluate(() => document.activeElement.textContent);
+      expect(name === "Clear saved data", "the arrows reached " + JSON.stringify(name));
+      await game.keyboard.down("Enter");
+      await runFor(game, 0.5);  // the question, its first control (Clear) focused
+      for (let i = 0; i < 3; ++i) {
+        await game.keyboard.down("Enter");  // held: the key repeats
+        await runFor(game, 0.1);
+      }
+      await game.keyboard.up("Enter");
+      await runFor(game, 0.5);
+      expect(/Clear saved data\?/.test(await said()), "the question is gone: " + await said());
+      expect(await storedSave(game) === paperSave, "the save is now " + JSON.stringify(await storedSave(game)));
+    } finally {
+      await context.close();
+    }
+  });
+
   await check("a new build served takes over cleanly from the one kept offline", async () => {
     // A copy of the site, served on its own, that becomes a new build while a player has it.
     const copy = fs.mkdtempSync(path.join(scratch, "site-"));
