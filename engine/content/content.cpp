@@ -356,7 +356,7 @@ class SceneParser {
         AllowOnly(j, {"name",       "active",   "rect",    "pos",   "scale", "opacity",
                       "fill",       "radius",   "shapes",  "tap",   "label", "caption",
                       "say",        "read",     "catches", "strip", "sound", "animator",
-                      "components", "children", "layer",   "when",  "clip", "note"},
+                      "components", "children", "layer",   "when",  "clip",  "note"},
                   w, "object");
         if (j.contains("active")) def.active = Flag(j["active"], w, "active");
         if (j.contains("when")) def.when = ParseWhen(j["when"], w);

@@ -196,7 +196,7 @@ struct ObjectDef {
     bool catchesTaps = false;
     bool clip = false;  // what it and its children draw is cut to its frame
     int layer = 0;      // its own "layer" or its parent's
-    int topLayer = 0;  // the highest layer in its subtree
+    int topLayer = 0;   // the highest layer in its subtree
     std::optional<StripDef> strip;
     std::optional<SoundDef> sound;
     std::optional<AnimatorDef> animator;

@@ -113,9 +113,8 @@ class Object : public SceneObject, public UiRect {
     }
     // Active, and every term of its "when" holds now: shown as far as the object itself goes.
     bool ShownSelf() const {
-        return active_ && std::all_of(when_.begin(), when_.end(), [](const Condition& c) {
-                   return IsSet(*c.field) != c.zero;
-               });
+        return active_ && std::all_of(when_.begin(), when_.end(),
+                                      [](const Condition& c) { return IsSet(*c.field) != c.zero; });
     }
     // UiRect
     void SetLocalPosition(Vec3 position) override { pos_ = position; }
