@@ -90,6 +90,10 @@ void Append(std::string& text, const std::string& words, const char* joiner) {
 
 }  // namespace
 
+const char* NameJoiner(const std::string& language) {
+    return JoinersFor(language).name;
+}
+
 std::vector<const Object*> ReachableTapAreas(const Engine& engine) {
     std::vector<const Object*> out;
     for (const Object* obj : engine.Current().InTreeOrder())

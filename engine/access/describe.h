@@ -21,6 +21,10 @@ struct Description {
 
 Description Describe(const Engine& engine);
 
+// How the language joins a control's name and the words of what it shows ("dial: 3",
+// "ダイヤル：3").
+const char* NameJoiner(const std::string& language);
+
 // The tap areas a player could tap now (shown, and the top-most catcher at their centre), in
 // tree order.
 std::vector<const Object*> ReachableTapAreas(const Engine& engine);

@@ -18,7 +18,9 @@ engine::Description ScreenInWords(const engine::Engine& engine, const AdsOverGam
                                   const Translate& words) {
     // The video covers the game and takes every tap: its own screen is all there is.
     if (BackKeyTaker(ads) == InputTaker::Video)
-        return {InWords(words, "Video") + ": " + InWords(words, "Reward after the video"), {}};
+        return {InWords(words, "Video") + engine::NameJoiner(engine.Language()) +
+                    InWords(words, "Reward after the video"),
+                {}};
     engine::Description d = engine::Describe(engine);
     std::erase_if(d.controls, [&](const engine::Control& c) {
         return TapTaker(ads, CentreY(engine, *c.object)) != InputTaker::Game;

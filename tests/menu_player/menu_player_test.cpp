@@ -170,6 +170,19 @@ TEST(Hints, EachBehaviourOfTheVideoNetworkStillGivesTheHint) {
     }
 }
 
+// The video's words are in the player's language, joined as the language joins a name and
+// what it shows.
+TEST(Hints, ThePlayingVideoIsToldInThePlayersLanguage) {
+    DriverSession game(InScene("MainScene", {"--platform", "android", "--lang", "ja"}));
+    OpenTheHintControl(game);
+    game.Send("tap MenuScript.HintYesButton");
+    game.Send("wait 0.6");
+    const auto describe = game.Send("describe");
+    game.Run();
+    EXPECT_EQ(Parsed(game.Answer(describe)),
+              json::parse(R"({"text": "動画：動画のあとにごほうび", "controls": []})"));
+}
+
 // As in the window: a playing video takes every tap and the back key; the driver says so and
 // the game hears nothing of them, then everything reaches the game again once it has ended.
 TEST(Hints, WhileTheVideoPlaysTapsAndTheBackKeyAreTheVideosAndTheDriverSaysSo) {
