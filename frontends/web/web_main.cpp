@@ -302,8 +302,9 @@ class WebGame {
     }
 
     // The screen in words for the page's accessibility layer: {"text", "controls": [{"name",
-    // "frame"}]}, the controls in reading order, each frame [x, y, w, h] in reference units (for
-    // the keyboard's focus ring). Press(i) taps the i-th of them, as a tap at its centre.
+    // "frame", "object"}]}, the controls in reading order, each frame [x, y, w, h] in reference
+    // units (for the keyboard's focus ring), each object's path (which control keeps the focus
+    // as the list changes). Press(i) taps the i-th of them, as a tap at its centre.
     const std::string& Describe() {
         const engine::Description d =
             common::ScreenInWords(engine_, {&video_, &banner_}, common::TranslateFor(engine_));
@@ -311,7 +312,8 @@ class WebGame {
         described_.clear();
         for (const auto& c : d.controls) {
             const auto f = engine_.WorldFrame(*c.object);
-            controls.push_back({{"name", c.name}, {"frame", {f.x, f.y, f.w, f.h}}});
+            controls.push_back(
+                {{"name", c.name}, {"frame", {f.x, f.y, f.w, f.h}}, {"object", c.object->Path()}});
             described_.push_back(c.object->Path());
         }
         description_ =

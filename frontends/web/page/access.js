@@ -30,6 +30,7 @@ var FourDoorsAccess = (function () {
     this.ring = ring;
     this.place = place;
     this.frames = [];
+    this.objects = [];
     this.keyboard = false;
     var layer = this;
     document.addEventListener("keydown", function (e) {
@@ -53,7 +54,9 @@ var FourDoorsAccess = (function () {
     this.focusPending = false;
   }
 
-  // `json`: the game's words now ({"text", "controls": [{"name"}], "language"}).
+  // `json`: the game's words now ({"text", "controls": [{"name", "frame", "object"}],
+  // "language"}). The focus stays with its control as the list changes; a focused control
+  // that is gone hands it to the first one, as soon as there is one.
   Layer.prototype.update = function (json) {
     if (json === this.last) return;
     this.last = json;
@@ -68,7 +71,10 @@ var FourDoorsAccess = (function () {
     this.text = d.text;
     if (newView) this.view.textContent = d.text;
     var buttons = this.controls.children;
+    var at = Array.prototype.indexOf.call(buttons, document.activeElement);
+    var focused = at >= 0 ? this.objects[at] : null;
     this.frames = d.controls.map(function (c) { return c.frame; });
+    this.objects = d.controls.map(function (c) { return c.object; });
     for (var i = 0; i < d.controls.length; i++) {
       var b = buttons[i];
       if (!b) {
@@ -79,10 +85,11 @@ var FourDoorsAccess = (function () {
       }
       if (b.textContent !== d.controls[i].name) b.textContent = d.controls[i].name;
     }
-    while (this.controls.children.length > d.controls.length) {
-      var gone = this.controls.lastChild;
-      if (gone === document.activeElement && d.controls.length) buttons[0].focus();
-      this.controls.removeChild(gone);
+    while (this.controls.children.length > d.controls.length) this.controls.removeChild(this.controls.lastChild);
+    if (focused) {
+      var now = this.objects.indexOf(focused);
+      if (now < 0) this.focusPending = true;
+      else if (now !== at) buttons[now].focus({ preventScroll: true });
     }
     // A new view puts the focus on its first control, once it has one (a fade may hold them).
     if (newView) this.focusPending = true;

@@ -1227,6 +1227,35 @@ async function run(browser, base) {
     expectedWarnings = [];
   });
 
+  await check("a control that goes away hands the focus to the view's first control, not to the one in its place", async () => {
+    // The Blue device's drawer open, the chips on the box: taking them leaves the view as it
+    // was, without that control; the one after it in the list is "Back".
+    const context = await browser.createBrowserContext();
+    const game = await openPage(context, base);
+    const focused = () => game.evaluate(() => document.activeElement.textContent);
+    try {
+      await prepareStorage(game, { [SAVE_KEY]: JSON.stringify({ BlueSoutiOwaruSave: 1 }) });
+      await startGame(game);
+      await runFor(game, 1.0);
+      for (const name of ["KaitenScript.RightButton", "KaitenScript.DoorsOpenButtonClick B", "BlueScript.InBlueClick",
+        "BlueScript.ForwardButtonClick01", "BlueScript.ForwardButtonClick02", "BlueScript.ForwardButtonClick03",
+        "BlueScript.BlueSoutiUpButtonClick", "BlueScript.SoutiUnderUpButtonClick", "BlueScript.SoutiUnderOpenButtonClick"]) {
+        await tap(game, name);
+        await runFor(game, 1.2);
+      }
+      for (let i = 0; i < 10 && !(await focused()).startsWith("Take the chips"); ++i) await game.keyboard.press("ArrowDown");
+      expect((await focused()).startsWith("Take the chips"), "the arrows never reached the chips");
+      await game.keyboard.press("Enter");
+      await runFor(game, 1.2);
+      const now = await game.evaluate(() => [document.activeElement.textContent,
+        document.querySelector("#access-controls button").textContent, document.getElementById("access-view").textContent]);
+      expect(/drawer/.test(now[2]), "the view changed: " + now[2]);
+      expect(now[0] === now[1], `the focus went to "${now[0]}", not to the first control "${now[1]}"`);
+    } finally {
+      await context.close();
+    }
+  });
+
   await check("a held Enter presses once: its repeats do not press the next view's first control", async () => {
     const context = await browser.createBrowserContext();
     const game = await openPage(context, base);
