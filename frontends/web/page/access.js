@@ -45,7 +45,6 @@ var FourDoorsAccess = (function () {
     this.last = "";
     this.text = null;
     this.focusPending = false;
-    this.focusTimer = 0;
   }
 
   // `json`: the game's words now ({"text", "controls": [{"name"}], "language"}).
@@ -81,21 +80,11 @@ var FourDoorsAccess = (function () {
     }
     // A new view puts the focus on its first control, once it has one (a fade may hold them).
     if (newView) this.focusPending = true;
-    if (this.focusPending && this.controls.firstChild) this.focusSoon();
+    if (this.focusPending && this.controls.firstChild) {
+      this.controls.firstChild.focus({ preventScroll: true });
+      this.focusPending = false;
+    }
     this.placeRing();
-  };
-
-  // The focus moves once the browser has laid the page out for this frame: moved at once, it
-  // would make the browser lay out the buttons just changed a second time within the frame.
-  Layer.prototype.focusSoon = function () {
-    if (this.focusTimer) return;
-    var layer = this;
-    this.focusTimer = setTimeout(function () {
-      layer.focusTimer = 0;
-      if (!layer.focusPending || !layer.controls.firstChild) return;
-      layer.focusPending = false;
-      layer.controls.firstChild.focus({ preventScroll: true });
-    }, 0);
   };
 
   // Lays the ring round the focused control while the keyboard is in use; hides it otherwise.
