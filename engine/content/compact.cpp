@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kMagic[8] = {'F', 'D', 'S', 'C', 'E', 'N', 'E', '4'};
+constexpr char kMagic[8] = {'F', 'D', 'S', 'C', 'E', 'N', 'E', '5'};
 
 // A fast 64-bit hash, four lanes of eight bytes at a time. It tells a changed or damaged file
 // from the one the compact form was written from; it is no defence against a crafted one.
@@ -242,6 +242,8 @@ void Visit(IO& io, FieldValue& v);
 template <class IO>
 void Visit(IO& io, ComponentDef& v);
 template <class IO>
+void Visit(IO& io, WhenDef& v);
+template <class IO>
 void Visit(IO& io, StripCell& v);
 template <class IO>
 void Visit(IO& io, StripDef& v);
@@ -444,6 +446,10 @@ void Visit(IO& io, ComponentDef& v) {
     Fields(io, v.type, v.fields);
 }
 template <class IO>
+void Visit(IO& io, WhenDef& v) {
+    Fields(io, v.type, v.field, v.zero);
+}
+template <class IO>
 void Visit(IO& io, StripCell& v) {
     Fields(io, v.col, v.row, v.shapes, v.say);
 }
@@ -459,7 +465,7 @@ void Visit(IO& io, ObjectDef& v) {
     Numbers(io, v.x, v.y, v.w, v.h, v.pos.x, v.pos.y, v.pos.z, v.scale, v.opacity, v.radius,
             v.layer, v.topLayer);
     Fields(io, v.active, v.hasRect, v.fill, v.shapes, v.tap, v.label, v.caption, v.say, v.readsText,
-           v.catchesTaps, v.strip, v.sound, v.animator, v.components, v.children);
+           v.catchesTaps, v.clip, v.strip, v.sound, v.animator, v.components, v.when, v.children);
     io.Leave();
 }
 template <class IO>

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <variant>
 
 #include "engine/files/regular_file.h"
 
@@ -355,9 +356,11 @@ class SceneParser {
         AllowOnly(j, {"name",       "active",   "rect",    "pos",   "scale", "opacity",
                       "fill",       "radius",   "shapes",  "tap",   "label", "caption",
                       "say",        "read",     "catches", "strip", "sound", "animator",
-                      "components", "children", "layer",   "note"},
+                      "components", "children", "layer",   "when",  "clip",  "note"},
                   w, "object");
         if (j.contains("active")) def.active = Flag(j["active"], w, "active");
+        if (j.contains("when")) def.when = ParseWhen(j["when"], w);
+        if (j.contains("clip")) def.clip = Flag(j["clip"], w, "clip");
         if (j.contains("rect")) {
             auto v = Numbers(j["rect"], w, "rect", 4, 4);
             def.hasRect = true;
@@ -413,6 +416,31 @@ class SceneParser {
                 def.children.push_back(std::move(child));
             }
         }
+    }
+
+    // ["ItemScript.JyabaraOwaru", "!ItemScript.ReverOwaruGreenLightOn"]: shared fields of this
+    // build's components, each of them an int or a bool.
+    std::vector<WhenDef> ParseWhen(const json& j, const Where& w) const {
+        if (!j.is_array() || j.empty())
+            w.Fail("when must be a list of shared fields, such as \"ItemScript.JyabaraOwaru\"");
+        std::vector<WhenDef> out;
+        for (const auto& term : j) {
+            std::string text = Text(term, w, "a term of when");
+            WhenDef when;
+            when.zero = text.starts_with('!');
+            if (when.zero) text.erase(0, 1);
+            const auto dot = text.find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
+                w.Fail("a term of when must read Type.Field or !Type.Field: " + text);
+            when.type = text.substr(0, dot);
+            when.field = text.substr(dot + 1);
+            const ComponentType* type = registry_.Find(when.type);
+            if (!type) w.Fail("unknown component type " + when.type);
+            if (!WhenField(when, registry_))
+                w.Fail(when.type + " shares no int or bool field " + when.field);
+            out.push_back(std::move(when));
+        }
+        return out;
     }
 
     StripDef ParseStrip(const json& j, const Where& w) {
@@ -937,6 +965,26 @@ bool IsSceneFileName(std::string_view name) {
     if (name.rfind("../", 0) == 0) name.remove_prefix(3);
     return !name.empty() && name.find('/') == std::string_view::npos &&
            name.find("..") == std::string_view::npos;
+}
+
+const SharedField* WhenField(const WhenDef& when, const ComponentRegistry& registry) {
+    const ComponentType* type = registry.Find(when.type);
+    if (!type) return nullptr;
+    for (const auto& shared : type->SharedFields()) {
+        if (shared.name != when.field) continue;
+        const SharedValue value = shared.get();
+        const bool countable =
+            std::holds_alternative<int>(value) || std::holds_alternative<bool>(value);
+        return countable ? &shared : nullptr;
+    }
+    return nullptr;
+}
+
+bool IsSet(const SharedField& field) {
+    const SharedValue value = field.get();
+    if (const int* i = std::get_if<int>(&value)) return *i != 0;
+    if (const bool* b = std::get_if<bool>(&value)) return *b;
+    return false;
 }
 
 bool IsWords(std::string_view text) {

@@ -116,6 +116,15 @@ struct ComponentDef {
     bool operator==(const ComponentDef&) const = default;
 };
 
+// One term of an object's "when": a shared field of the game, which must be other than 0 (or be
+// 0, for a term written with a leading "!") for the object to be shown.
+struct WhenDef {
+    std::string type;   // the component type that shares the field ("ItemScript")
+    std::string field;  // its name ("ReverOwaruGreenLightOn")
+    bool zero = false;  // "!ItemScript.ReverOwaruGreenLightOn": shown while the field is 0
+    bool operator==(const WhenDef&) const = default;
+};
+
 struct StripCell {
     int col = 0, row = 0;
     std::vector<Shape> shapes;
@@ -185,12 +194,15 @@ struct ObjectDef {
     std::string say;         // what the object shows, in words, when it is on screen
     bool readsText = false;  // its drawn texts are words too, after its say
     bool catchesTaps = false;
-    int layer = 0;     // its own "layer" or its parent's
-    int topLayer = 0;  // the highest layer in its subtree
+    bool clip = false;  // what it and its children draw is cut to its frame
+    int layer = 0;      // its own "layer" or its parent's
+    int topLayer = 0;   // the highest layer in its subtree
     std::optional<StripDef> strip;
     std::optional<SoundDef> sound;
     std::optional<AnimatorDef> animator;
     std::vector<ComponentDef> components;
+    // Shown only while every term holds: a picture that follows the game's progress by itself.
+    std::vector<WhenDef> when;
     std::vector<ObjectDef> children;
     bool operator==(const ObjectDef&) const = default;
 };
@@ -248,6 +260,12 @@ std::vector<std::string> SceneNames(const std::filesystem::path& contentDir);
 // Whether a name that scene.json gives names a file beside it ("Hall.json") or one folder up
 // ("../ja.json", the catalogue that every scene shares), and nothing else.
 bool IsSceneFileName(std::string_view name);
+
+// The shared field that a term of "when" names, when this build has it as an int or a bool;
+// null otherwise.
+const SharedField* WhenField(const WhenDef& when, const ComponentRegistry& registry);
+// Whether a shared field that WhenField gave is other than 0 (or true) now.
+bool IsSet(const SharedField& field);
 
 // Parses "#rrggbb" or "#rrggbbaa".
 std::optional<Color> ParseColor(const std::string& text);

@@ -213,6 +213,9 @@ class SceneCheck {
         for (const auto& c : def.components) CheckComponent(c, where);
         if (def.animator) CheckAnimator(*def.animator, def);
         if (def.tap) CheckTap(*def.tap, where);
+        for (const auto& when : def.when)
+            Require(WhenField(when, registry_) != nullptr, where,
+                    [&] { return when.type + " shares no int or bool field " + when.field; });
         for (const auto& c : def.children) Check(c);
     }
 

@@ -36,15 +36,21 @@ class Builder {
     // Draws what of this subtree lies on the given layer; the layers are drawn one after another.
     // A pressed tap area is lit over its own picture, under whatever lies above it.
     void Object(const fd::engine::Object& obj, float parentOpacity, int layer) {
-        if (!obj.ActiveSelf()) return;
+        if (!obj.ShownSelf()) return;
         const float opacity = parentOpacity * obj.Opacity();
         if (opacity <= 0.001f) return;
         const ObjectDef& d = obj.Def();
         if (d.topLayer < layer) return;
+        const std::optional<ClipRect> outer = clip_;
+        if (d.clip) {
+            const Engine::Frame2D f = engine_.WorldFrame(obj);
+            clip_ = Within(outer, ClipRect{f.x, f.y, f.w, f.h});
+        }
         if (d.layer == layer) Own(obj, opacity);
         for (const auto* child : obj.Children()) Object(*child, opacity, layer);
         if (d.layer == layer && &obj == pressed_ && pressStrength_ > 0)
             Pressed(obj, opacity * pressStrength_);
+        clip_ = outer;
     }
 
     DrawList Take() { return std::move(list_); }
@@ -167,8 +173,19 @@ class Builder {
         Push(std::move(item), clip);
     }
 
+    // The part of `inner` that lies within `outer`, if there is an outer cut.
+    static ClipRect Within(std::optional<ClipRect> outer, ClipRect inner) {
+        if (!outer) return inner;
+        const float x0 = std::max(inner.x, outer->x), y0 = std::max(inner.y, outer->y);
+        const float x1 = std::min(inner.x + inner.w, outer->x + outer->w);
+        const float y1 = std::min(inner.y + inner.h, outer->y + outer->h);
+        return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+
     void Push(DrawItem item, std::optional<ClipRect> clip) {
         if (item.color.a == 0) return;
+        // Inside an object that cuts its drawing to its frame, so is every item.
+        if (clip_) clip = clip ? Within(clip_, *clip) : *clip_;
         item.owner = owner_;
         if (clip) {
             item.clipped = true;
@@ -188,6 +205,7 @@ class Builder {
     const Engine& engine_;
     DrawList list_;
     const fd::engine::Object* owner_ = nullptr;
+    std::optional<ClipRect> clip_;  // the cut of the innermost clipping object being drawn
     const fd::engine::Object* pressed_ = nullptr;
     float pressStrength_ = 0;
 };

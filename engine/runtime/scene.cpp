@@ -161,6 +161,9 @@ Object* Scene::Build(const ObjectDef& def, Object* parent) {
         const ComponentType* type = engine_.Registry().Find(c.type);
         obj->components_.push_back(std::make_unique<ComponentSlot>(engine_, *obj, *type));
     }
+    // The content was checked against this registry: every term names a field it has.
+    for (const auto& when : def.when)
+        obj->when_.push_back({WhenField(when, engine_.Registry()), when.zero});
     for (const auto& child : def.children) obj->children_.push_back(Build(child, obj));
     return obj;
 }

@@ -2,6 +2,7 @@
 // players and components.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,7 +109,12 @@ class Object : public SceneObject, public UiRect {
     void SetActive(bool active) override { active_ = active; }
     bool ActiveSelf() const override { return active_; }
     bool ActiveInHierarchy() const override {
-        return active_ && (!parent_ || parent_->ActiveInHierarchy());
+        return ShownSelf() && (!parent_ || parent_->ActiveInHierarchy());
+    }
+    // Active, and every term of its "when" holds now: shown as far as the object itself goes.
+    bool ShownSelf() const {
+        return active_ && std::all_of(when_.begin(), when_.end(),
+                                      [](const Condition& c) { return IsSet(*c.field) != c.zero; });
     }
     // UiRect
     void SetLocalPosition(Vec3 position) override { pos_ = position; }
@@ -135,6 +141,11 @@ class Object : public SceneObject, public UiRect {
 
   private:
     friend class Scene;
+    // A term of the object's "when", with the shared field it names.
+    struct Condition {
+        const SharedField* field;
+        bool zero;
+    };
     const ObjectDef& def_;
     Object* parent_;
     std::vector<Object*> children_;
@@ -144,6 +155,7 @@ class Object : public SceneObject, public UiRect {
     std::unique_ptr<Animator> animator_;
     std::vector<std::unique_ptr<ComponentSlot>> components_;
     std::vector<std::unique_ptr<SoundPlayerImpl>> players_;
+    std::vector<Condition> when_;
 };
 
 class Scene {

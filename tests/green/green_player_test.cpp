@@ -101,6 +101,90 @@ TEST(GreenPlayer, EachVariantIsEnteredWithItsOwnPicturesAndSpots) {
     }
 }
 
+// The pictures of the Green room seen through its open door, one for each variant.
+const char* const kDoorways[] = {"Hall/GreenDoorwayA", "Hall/GreenDoorwayB", "Hall/GreenDoorwayC",
+                                 "Hall/GreenDoorwayD"};
+
+// Exactly the doorway picture of that variant is shown, none of the other three.
+void ExpectDoorwayOf(const json& shown, char variant) {
+    for (const char* doorway : kDoorways) {
+        const bool wanted = std::string(doorway).back() == variant;
+        EXPECT_EQ(Has(shown, doorway), wanted) << doorway << " in " << shown;
+    }
+}
+
+TEST(GreenPlayer, TheOpenDoorShowsTheRoomAsItIsEnteredDarkOrLit) {
+    struct Case {
+        const char* save;
+        char variant;
+    };
+    const Case cases[] = {{kDark, 'A'}, {kMirror, 'B'}, {kLit, 'C'}, {kPillar, 'D'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save);
+        DriverSession game(WithSave(c.save));
+        game.Send("wait 1");
+        Tap(game, "KaitenScript.LeftButton", "wait 1");
+        const auto shut = game.Send("shown");
+        game.Send("tap KaitenScript.DoorsOpenButtonClick G");
+        const auto open = game.Send("shown");
+        const auto words = game.Send("describe");
+        Tap(game, "GreenScript.InGreenClick");
+        const auto inside = game.Send("shown");
+        game.Run();
+
+        // Nothing of the room is seen through the shut door; the open one shows the view that
+        // the room then shows, and the hall's words stay those of an open door.
+        ExpectDoorwayOf(Parsed(game.Answer(shut)), '-');
+        ExpectDoorwayOf(Parsed(game.Answer(open)), c.variant);
+        EXPECT_TRUE(Has(game.Answer(inside), std::string("Green/InImage") + c.variant + "01"))
+            << game.Answer(inside);
+        EXPECT_NE(game.Answer(words).find("You face the green door; it stands open."),
+                  std::string::npos)
+            << game.Answer(words);
+    }
+}
+
+TEST(GreenPlayer, TheLeverInTheYellowRoomLightsTheOpenDoorWithoutARestart) {
+    // The Yellow room's device is solved and its button taken: the lever is left to pull.
+    DriverSession game(WithSave(
+        R"({"StarHintMitaSave": 1, "JyabaraOwaruSave": 1, "RightSoutiOwaruSave": 1, "ButtonToruSave": 1})"));
+    std::vector<std::size_t> taps;
+    game.Send("wait 1");
+    Tap(game, "KaitenScript.LeftButton", "wait 1");
+    taps.push_back(game.Send("tap KaitenScript.DoorsOpenButtonClick G"));
+    const auto before = game.Send("shown");
+    // Left to the yellow door, in, and to the lever on the right device.
+    Tap(game, "KaitenScript.LeftButton", "wait 1");
+    taps.push_back(game.Send("tap KaitenScript.DoorsOpenButtonClick Y"));
+    for (const char* step :
+         {"YellowScript.InYellowClick", "YellowScript.RightButtonClick01",
+          "YellowScript.DoorSideMoveButtonClick", "YellowScript.RightSoutiUpButtonClick01",
+          "YellowScript.RightSoutiUpButtonClick02"}) {
+        taps.push_back(game.Send(std::string("tap ") + step));
+        game.Send("wait 0.7");
+    }
+    taps.push_back(game.Send("tap YellowScript.RightSoutiButtonClick 0"));
+    taps.push_back(game.Send("tap YellowScript.ReverPull"));
+    game.Send("wait 3.5");
+    // Back by the side way, which comes out facing the red door; left to the green one.
+    for (const char* step :
+         {"YellowScript.YellowBackButtonClick", "YellowScript.YellowBackButtonClick",
+          "YellowScript.DeruButtonClick"}) {
+        taps.push_back(game.Send(std::string("tap ") + step));
+        game.Send("wait 1");
+    }
+    Tap(game, "KaitenScript.LeftButton", "wait 1");
+    taps.push_back(game.Send("tap KaitenScript.DoorsOpenButtonClick G"));
+    const auto after = game.Send("shown");
+    const auto prefs = game.Send("prefs");
+    game.Run();
+
+    ExpectAllOk(game, taps);
+    ExpectDoorwayOf(Parsed(game.Answer(before)), 'B');
+    EXPECT_EQ(Parsed(game.Answer(prefs))["ReverOwaruGreenLightOnSave"], 1);
+    ExpectDoorwayOf(Parsed(game.Answer(after)), 'C');
+}
+
 TEST(GreenPlayer, TheMirrorsBackShowsItsStarsAndIsLeftThroughItsOwnStrip) {
     DriverSession game(WithSave(kMirror));
     ToView3(game);

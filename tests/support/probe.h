@@ -12,6 +12,7 @@ class ProbeScript : public Component {
   public:
     static inline std::vector<std::string> calls;
     static inline int Count = 0;
+    static inline std::string Said;  // a shared field that is no number
     static inline std::vector<const ProbeScript*> instances;
 
     SceneObject* Target = nullptr;
@@ -39,24 +40,25 @@ class ProbeScript : public Component {
     void Beep() { AddSoundPlayer().PlayOneShot(*Clips.at(1)); }
 
     static const ComponentType& Type() {
-        static const ComponentType type = ComponentType::Of<ProbeScript>("ProbeScript")
-                                              .Field("Target", &ProbeScript::Target)
-                                              .Field("Strip", &ProbeScript::Strip)
-                                              .Field("Anim", &ProbeScript::Anim)
-                                              .Field("List", &ProbeScript::List)
-                                              .Field("Clips", &ProbeScript::Clips)
-                                              .Op("Hit", &ProbeScript::Hit)
-                                              .Accepts(1, 9)
-                                              .Op("Say", &ProbeScript::Say)
-                                              .Accepts({"a", "b", "end", "x", "k"})
-                                              .Op("Flag", &ProbeScript::Flag)
-                                              .Op("Later", &ProbeScript::Later)
-                                              .Op("Ping", &ProbeScript::Ping)
-                                              .Op("GoOther", &ProbeScript::GoOther)
-                                              .Op("Go", &ProbeScript::Go)
-                                              .Op("PlayRun", &ProbeScript::PlayRun)
-                                              .Op("Beep", &ProbeScript::Beep)
-                                              .Shared({SharedOf("Count", &Count)});
+        static const ComponentType type =
+            ComponentType::Of<ProbeScript>("ProbeScript")
+                .Field("Target", &ProbeScript::Target)
+                .Field("Strip", &ProbeScript::Strip)
+                .Field("Anim", &ProbeScript::Anim)
+                .Field("List", &ProbeScript::List)
+                .Field("Clips", &ProbeScript::Clips)
+                .Op("Hit", &ProbeScript::Hit)
+                .Accepts(1, 9)
+                .Op("Say", &ProbeScript::Say)
+                .Accepts({"a", "b", "end", "x", "k"})
+                .Op("Flag", &ProbeScript::Flag)
+                .Op("Later", &ProbeScript::Later)
+                .Op("Ping", &ProbeScript::Ping)
+                .Op("GoOther", &ProbeScript::GoOther)
+                .Op("Go", &ProbeScript::Go)
+                .Op("PlayRun", &ProbeScript::PlayRun)
+                .Op("Beep", &ProbeScript::Beep)
+                .Shared({SharedOf("Count", &Count), SharedOf("Said", &Said)});
         return type;
     }
 

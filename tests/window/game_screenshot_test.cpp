@@ -70,4 +70,39 @@ TEST_F(GameScreenshotTest, SelectedItemShowsItsHighlightedCellInTheSlot) {
     }
 }
 
+// Through the open green door the Green room is seen as the room itself shows it: its back
+// wall dark at first, and lit once the light has been switched on (Green.json's view 1 at
+// the doorway's scale, 420 units wide, standing on the sill at 1330).
+TEST_F(GameScreenshotTest, TheOpenGreenDoorShowsTheGreenRoomDarkOrLitAsItIs) {
+    constexpr Rgb kDarkBackWall{0x0c, 0x1b, 0x11}, kLitBackWall{0x4f, 0x8f, 0x5a};
+    struct Case {
+        const char* what;
+        const char* save;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {"dark", "{}", kDarkBackWall},
+        {"mirror", R"({"JyabaraOwaruSave": 1})", kDarkBackWall},
+        {"lit", R"({"JyabaraOwaruSave": 1, "ReverOwaruGreenLightOnSave": 1})", kLitBackWall},
+        {"pillar",
+         R"({"JyabaraOwaruSave": 1, "ReverOwaruGreenLightOnSave": 1, "HasiraDeruSave": 1})",
+         kLitBackWall},
+    };
+    // The room's back wall left of the stand, at view point (282, 557).
+    const float k = 420.0f / 1080, x = 330 + 282 * k, y = 1330 - 1920 * k + 557 * k;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(dir_ / "save");
+        std::ofstream(dir_ / "save" / "prefs.json") << c.save;
+        const fs::path script = Script(
+            "wait 1\n"
+            "tap KaitenScript.LeftButton\n"
+            "wait 1\n"
+            "tap KaitenScript.DoorsOpenButtonClick G\n");
+        const Picture pic(Shot(c.what, 0.5, "--script '" + script.string() + "'"));
+        ASSERT_TRUE(pic.Ok());
+        EXPECT_TRUE(Looks(pic.Ref(x, y), c.want, 4));
+    }
+}
+
 }  // namespace

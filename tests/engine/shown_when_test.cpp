@@ -1,0 +1,203 @@
+// Objects that follow a shared field of the game by themselves ("when"), and objects that cut
+// what they draw to their frame ("clip"): a small scene of their own, played by the engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/compact.h"
+#include "engine/content/content.h"
+#include "engine/draw/draw_list.h"
+#include "engine/runtime/engine.h"
+#include "support/fakes.h"
+#include "support/probe.h"
+#include "support/temp_folder.h"
+
+namespace fd::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::DrawItem;
+using engine::DrawList;
+using engine::Engine;
+
+// Two pictures of one place, one for each value of the probe's shared count, a child that goes
+// with the first, one that can never be shown, and a frame that cuts its too large drawing.
+const char* const kArea = R"({
+  "name": "A",
+  "children": [
+    {"name": "Dark", "when": ["!ProbeScript.Count"],
+     "shapes": [{"rect": [0, 0, 10, 10], "fill": "#000000"}],
+     "children": [{"name": "DarkStand", "shapes": [{"rect": [2, 2, 2, 2], "fill": "#111111"}]}]},
+    {"name": "Lit", "when": ["ProbeScript.Count"],
+     "shapes": [{"rect": [0, 0, 10, 10], "fill": "#ffffff"}]},
+    {"name": "LitButHidden", "active": false, "when": ["ProbeScript.Count"],
+     "shapes": [{"rect": [0, 0, 10, 10], "fill": "#ff0000"}]},
+    {"name": "Never", "when": ["ProbeScript.Count", "!ProbeScript.Count"],
+     "shapes": [{"rect": [0, 0, 10, 10], "fill": "#00ff00"}]},
+    {"name": "Window", "rect": [100, 200, 50, 40], "clip": true,
+     "shapes": [{"rect": [-500, -500, 2000, 2000], "fill": "#0000ff"}],
+     "children": [
+       {"name": "Pane", "rect": [30, 20, 100, 100], "clip": true,
+        "shapes": [{"line": [0, 0, 300, 300], "color": "#00ffff"}]}
+     ]},
+    {"name": "Open", "shapes": [{"rect": [-500, -500, 2000, 2000], "fill": "#ff00ff"}]}
+  ]
+})";
+
+class ShownWhenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ProbeScript::Count = 0;
+        fs::create_directories(dir_.path() / "S");
+        std::ofstream(dir_.path() / "S" / "scene.json") << R"({"areas":["a.json"]})";
+        std::ofstream(dir_.path() / "S" / "a.json") << kArea;
+        std::map<std::string, engine::SceneDef> scenes;
+        scenes.emplace("S", engine::LoadScene(dir_.path(), "S", registry_));
+        engine_ = std::make_unique<Engine>(registry_, std::move(scenes), prefs_);
+        engine_->Start("S");
+    }
+    void TearDown() override { ProbeScript::Count = 0; }
+
+    bool Shown(const std::string& path) {
+        return engine_->Current().Find(path)->ActiveInHierarchy();
+    }
+    // The items of the frame's drawing that the object drew itself.
+    std::vector<DrawItem> DrawnBy(const std::string& path) {
+        const engine::Object* obj = engine_->Current().Find(path);
+        const DrawList list = engine::BuildDrawList(*engine_);
+        std::vector<DrawItem> out;
+        std::copy_if(list.items.begin(), list.items.end(), std::back_inserter(out),
+                     [&](const DrawItem& i) { return i.owner == obj; });
+        return out;
+    }
+
+    fd::test::TempFolder dir_{"fd_shown_when"};
+    engine::ComponentRegistry registry_{{&ProbeScript::Type()}};
+    FakePrefs prefs_;
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(ShownWhenTest, APictureFollowsItsSharedFieldAtOnceWithWhatLiesInIt) {
+    struct Step {
+        int count;
+        bool dark, lit;
+    };
+    // Any value other than 0 counts as set, as the game's code reads its flags.
+    for (const Step& s :
+         {Step{0, true, false}, Step{1, false, true}, Step{4, false, true}, Step{0, true, false}}) {
+        SCOPED_TRACE(s.count);
+        ProbeScript::Count = s.count;
+        EXPECT_EQ(Shown("A/Dark"), s.dark);
+        EXPECT_EQ(Shown("A/DarkStand"), s.dark);
+        EXPECT_EQ(Shown("A/Lit"), s.lit);
+        EXPECT_EQ(DrawnBy("A/Dark").size(), s.dark ? 1u : 0u);
+        EXPECT_EQ(DrawnBy("A/DarkStand").size(), s.dark ? 1u : 0u);
+        EXPECT_EQ(DrawnBy("A/Lit").size(), s.lit ? 1u : 0u);
+        // An object hidden stays hidden whatever its field says, and one whose terms cannot
+        // all hold is never shown.
+        EXPECT_FALSE(Shown("A/LitButHidden"));
+        EXPECT_FALSE(Shown("A/Never"));
+        EXPECT_TRUE(DrawnBy("A/Never").empty());
+    }
+    // Its own flag is still the one the code sets: the field decides only whether it is seen.
+    ProbeScript::Count = 1;
+    engine_->Current().Find("A/LitButHidden")->SetActive(true);
+    EXPECT_TRUE(Shown("A/LitButHidden"));
+    ProbeScript::Count = 0;
+    EXPECT_FALSE(Shown("A/LitButHidden"));
+    EXPECT_TRUE(engine_->Current().Find("A/LitButHidden")->ActiveSelf());
+}
+
+TEST_F(ShownWhenTest, AClippingObjectCutsItsDrawingAndItsChildrensToItsFrame) {
+    const auto window = DrawnBy("A/Window");
+    ASSERT_EQ(window.size(), 1u);
+    EXPECT_TRUE(window[0].clipped);
+    EXPECT_EQ(window[0].clip.x, 100);
+    EXPECT_EQ(window[0].clip.y, 200);
+    EXPECT_EQ(window[0].clip.w, 50);
+    EXPECT_EQ(window[0].clip.h, 40);
+    // A clipping child inside it is cut to the part of its frame that lies within its parent's.
+    const auto pane = DrawnBy("A/Pane");
+    ASSERT_EQ(pane.size(), 1u);
+    EXPECT_TRUE(pane[0].clipped);
+    EXPECT_EQ(pane[0].clip.x, 130);
+    EXPECT_EQ(pane[0].clip.y, 220);
+    EXPECT_EQ(pane[0].clip.w, 20);
+    EXPECT_EQ(pane[0].clip.h, 20);
+    // What lies outside a clipping object is drawn whole, and so covers the screen.
+    const auto open = DrawnBy("A/Open");
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_FALSE(open[0].clipped);
+}
+
+TEST_F(ShownWhenTest, TheCompactFormKeepsTermsAndCuts) {
+    const engine::SceneDef json = engine::LoadScene(dir_.path(), "S", registry_);
+    const auto decoded =
+        engine::DecodeScene(engine::EncodeScene(json), dir_.path() / "S", registry_);
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(*decoded == json);
+    const engine::ObjectDef& never = decoded->areas[0].children[3];
+    ASSERT_EQ(never.when.size(), 2u);
+    EXPECT_EQ(never.when[0].type, "ProbeScript");
+    EXPECT_EQ(never.when[0].field, "Count");
+    EXPECT_FALSE(never.when[0].zero);
+    EXPECT_TRUE(never.when[1].zero);
+    EXPECT_TRUE(decoded->areas[0].children[4].clip);
+    // A form naming a field that this build does not share is no scene the loader could give.
+    engine::SceneDef stale = json;
+    stale.areas[0].children[0].when[0].field = "Gone";
+    EXPECT_FALSE(engine::DecodeScene(engine::EncodeScene(stale), dir_.path() / "S", registry_));
+}
+
+TEST(ShownWhenErrors, ATermMustNameASharedNumberOrFlagOfAKnownType) {
+    struct Case {
+        const char* when;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {R"("ProbeScript.Count")", "when must be a list of shared fields"},
+        {"[]", "when must be a list of shared fields"},
+        {"[5]", "a term of when must be a text"},
+        {R"(["Count"])", "a term of when must read Type.Field or !Type.Field: Count"},
+        {R"(["!ProbeScript."])", "a term of when must read Type.Field or !Type.Field"},
+        {R"(["NoScript.Count"])", "unknown component type NoScript"},
+        {R"(["ProbeScript.Nothing"])", "ProbeScript shares no int or bool field Nothing"},
+        {R"(["ProbeScript.Said"])", "ProbeScript shares no int or bool field Said"},
+    };
+    const fd::test::TempFolder scratch("fd_when_errors");
+    const fs::path& dir = scratch.path();
+    engine::ComponentRegistry registry{{&ProbeScript::Type()}};
+    const auto load = [&](const std::string& object) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "S");
+        std::ofstream(dir / "S" / "scene.json") << R"({"areas":["a.json"]})";
+        std::ofstream(dir / "S" / "a.json") << R"({"name":"A","children":[)" << object << "]}";
+        engine::LoadScene(dir, "S", registry);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        try {
+            load(std::string(R"({"name":"X","when":)") + c.when + "}");
+            ADD_FAILURE() << "no error";
+        } catch (const engine::ContentError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("A/X"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+        }
+    }
+    try {
+        load(R"({"name":"X","clip":1})");
+        ADD_FAILURE() << "no error for a clip that is no flag";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("A/X: clip must be true or false"), std::string::npos)
+            << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace fd::testing
