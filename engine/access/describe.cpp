@@ -18,6 +18,12 @@ bool Visible(const Object& obj) {
     return obj.ActiveInHierarchy() && OpacityOf(obj) > 0.001f;
 }
 
+bool CoversTheScreen(const Engine& engine, const Object& obj) {
+    const auto f = engine.WorldFrame(obj);
+    return f.x <= 0.5f && f.y <= 0.5f && f.x + f.w >= kReferenceWidth - 0.5f &&
+           f.y + f.h >= kReferenceHeight - 0.5f;
+}
+
 // A shown picture over the whole screen that takes taps and is seen whole: nothing under it
 // can be seen or reached, so the words start from the top-most one. A panel that says what it
 // is counts however it is tinted; a fade on its way out lets the view through.
@@ -26,9 +32,7 @@ bool HidesWhatLiesBelow(const Engine& engine, const Object& obj) {
     if (!d.catchesTaps || !Visible(obj)) return false;
     const bool opaque = OpacityOf(obj) >= 0.999f && d.fill && d.fill->a == 255;
     if (!opaque && d.say.empty() && !d.readsText) return false;
-    const auto f = engine.WorldFrame(obj);
-    return f.x <= 0.5f && f.y <= 0.5f && f.x + f.w >= kReferenceWidth - 0.5f &&
-           f.y + f.h >= kReferenceHeight - 0.5f;
+    return CoversTheScreen(engine, obj);
 }
 
 // The words of the strip cell in the object's window, if it is a strip.
@@ -69,10 +73,12 @@ Joiners JoinersFor(const std::string& language) {
     return {" ", ", ", ": "};
 }
 
-// The nearest tap area at or above the object: its words belong to that control's name.
-const Object* ControlOf(const Object& obj) {
+// The nearest tap area at or above the object: its words belong to that control's name. A
+// view tapped anywhere (a tap area over the whole screen) is where the player is: its words
+// are the view's, and its label alone names the control.
+const Object* ControlOf(const Engine& engine, const Object& obj) {
     for (const Object* o = &obj; o; o = o->Parent())
-        if (o->Def().tap) return o;
+        if (o->Def().tap) return CoversTheScreen(engine, *o) ? nullptr : o;
     return nullptr;
 }
 
@@ -106,7 +112,7 @@ Description Describe(const Engine& engine) {
     for (std::size_t i = first; i < order.size(); ++i) {
         const Object& obj = *order[i];
         if (!Visible(obj)) continue;
-        const Object* control = ControlOf(obj);
+        const Object* control = ControlOf(engine, obj);
         for (const auto& words : WordsOf(engine, obj))
             Append(control ? extra[control] : d.text, words, control ? join.words : join.parts);
     }

@@ -50,9 +50,28 @@ std::string Plain(std::string_view text) {
     return out;
 }
 
+// The strokes drawn on the area itself (an arrow, a cross): the picture that names the
+// control, which its caption must leave in sight. Each as the box round it, on screen.
+std::vector<TextBox> StrokesOn(const Engine& engine, const Object& area) {
+    const auto f = engine.WorldFrame(area);
+    std::vector<TextBox> out;
+    for (const Shape& s : area.Def().shapes) {
+        if (s.kind != Shape::Kind::Line || s.points.empty()) continue;
+        float x0 = s.points[0].x, y0 = s.points[0].y, x1 = x0, y1 = y0;
+        for (const auto& p : s.points) {
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        const float half = s.width / 2;
+        out.push_back({f.x + (x0 - half) * f.scale, f.y + (y0 - half) * f.scale,
+                       (x1 - x0 + 2 * half) * f.scale, (y1 - y0 + 2 * half) * f.scale});
+    }
+    return out;
+}
+
 class Layout {
   public:
-    Layout(const Engine& engine, const DrawList& list) {
+    Layout(const Engine& engine, const DrawList& list) : engine_(engine) {
         for (const Object* obj : engine.Current().InPaintOrder())
             if (engine.Catches(*obj)) catchers_.push_back({engine.WorldFrame(*obj), obj});
         for (const auto& item : list.items)
@@ -76,10 +95,11 @@ class Layout {
         });
     }
 
-    // The first spot on the area where the pill touches no text, no caption placed before and
-    // no other tap area: along the bottom, then the top, then the middle; centred, then at the
-    // sides; at the full size, then smaller.
+    // The first spot on the area where the pill touches no text, no caption placed before, no
+    // stroke drawn on the area and no other tap area: along the bottom, then the top, then the
+    // middle; centred, then at the sides; at the full size, then smaller.
     bool Place(LabelItem& l) {
+        const std::vector<TextBox> strokes = StrokesOn(engine_, *l.area);
         for (const auto& setting : kSettings) {
             const float size = setting.size;
             const std::string text = setting.wrapped ? OnTwoLines(l.text) : l.text;
@@ -95,7 +115,7 @@ class Layout {
             for (float y : ys)
                 for (float x : xs) {
                     const TextBox pill{x, y, pw, ph};
-                    if (!Clear(l, pill)) continue;
+                    if (!Clear(l, pill, strokes)) continue;
                     l.placed = true;
                     l.pill = pill;
                     l.size = size;
@@ -139,14 +159,17 @@ class Layout {
         return true;
     }
 
-    bool Clear(const LabelItem& l, const TextBox& pill) const {
+    bool Clear(const LabelItem& l, const TextBox& pill, const std::vector<TextBox>& strokes) const {
         for (const auto& t : texts_)
             if (Overlap(pill, t.box, kGap)) return false;
+        for (const auto& b : strokes)
+            if (Overlap(pill, b, kGap)) return false;
         for (const auto& p : placed_)
             if (Overlap(pill, p, kGap)) return false;
         return TapsItsArea(l, pill);
     }
 
+    const Engine& engine_;
     std::vector<Catcher> catchers_;
     std::vector<Text> texts_;
     std::vector<TextBox> placed_;

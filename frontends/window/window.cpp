@@ -180,6 +180,13 @@ std::optional<KeyAction> ActionOf(SDL_Keycode key, Uint16 mod) {
     switch (key) {
         case SDLK_TAB:
             return (mod & KMOD_SHIFT) ? KeyAction::Previous : KeyAction::Next;
+        // The arrows step through the same controls, as they do through a game's menu.
+        case SDLK_RIGHT:
+        case SDLK_DOWN:
+            return KeyAction::Next;
+        case SDLK_LEFT:
+        case SDLK_UP:
+            return KeyAction::Previous;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:

@@ -70,6 +70,18 @@ TEST_F(DescribeTest, APanelOverTheWholeScreenIsAllThatIsDescribed) {
     EXPECT_EQ(d.controls[0].name, "Stay");
 }
 
+TEST_F(DescribeTest, AViewTappedAnywhereSaysWhereThePlayerIsAndIsNamedByItsLabel) {
+    // A tap area over the whole screen (the ending's closed door) is the view itself: its
+    // words tell where the player is, not the name of a control that fills the screen.
+    Obj("View/Door").SetActive(true);
+    const auto d = engine::Describe(*engine);
+    EXPECT_EQ(d.text, "A white door. tap to open");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"open"}));
+    engine->SetLanguage("ja");
+    EXPECT_EQ(engine::Describe(*engine).text, "白い扉。 タップして開ける");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"開ける"}));
+}
+
 TEST_F(DescribeTest, InJapaneseEveryWordComesFromTheCatalogue) {
     engine->SetLanguage("ja");
     Obj("View/LampOn").SetActive(true);

@@ -54,4 +54,17 @@ TEST(PageWords, EveryMessageOfThePageIsInTheCatalogue) {
     for (const auto& m : messages) EXPECT_TRUE(ja.contains(m)) << m;
 }
 
+// A Japanese player meets the game as 四つの扉 on its title screen: every Japanese sentence that
+// names the game (the page's messages, the ending's thanks) calls it so, not by its English name.
+TEST(PageWords, TheJapaneseWordsCallTheGameByItsTitle) {
+    const auto ja = nlohmann::json::parse(Slurp(std::string(FD_CONTENT_DIR) + "/ja.json"));
+    const std::string title = ja.at("FOUR DOORS");
+    for (const auto& [english, japanese] : ja.items()) {
+        if (english.find("Four Doors") == std::string::npos) continue;
+        const std::string said = japanese;
+        EXPECT_NE(said.find(title), std::string::npos) << english << " -> " << said;
+        EXPECT_EQ(said.find("Four Doors"), std::string::npos) << english << " -> " << said;
+    }
+}
+
 }  // namespace

@@ -90,4 +90,27 @@ TEST_F(KeyboardWalkthroughTest, TheWholeGameIsPlayedInTheWindowByKeysAlone) {
     EXPECT_EQ(r.out.substr(last + 1), "EndScene\n");
 }
 
+TEST_F(KeyboardWalkthroughTest, TheArrowsMoveTheFocusAsTabAndShiftTabDo) {
+    // In the hall the controls are: open the door, turn left, turn right, the five slots, the
+    // menu; the focus starts on the first and wraps round at either end.
+    content_ = FD_CONTENT_DIR;
+    const struct {
+        const char* keys;
+        const char* then;
+    } cases[] = {
+        {"press Down\npress Down\n", "You face the blue door"},
+        {"press Right\npress Right\npress Left\n", "You face the green door"},
+        {"press Up\n", "The menu is open."},
+    };
+    for (const auto& c : cases) {
+        const fs::path file =
+            Script(std::string("wait 1\n") + c.keys + "press Return\nwait 1\ndescribe\n");
+        const Result r = Game("--screenshot '" + (dir_ / "keys.png").string() +
+                              "' --after 0 --script '" + file.string() + "'");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "") << c.keys;
+        EXPECT_NE(r.out.find(c.then), std::string::npos) << c.keys << r.out;
+    }
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 var FourDoorsAccess = (function () {
   // Keys that move the focus or press the focused button: the player is using the keyboard.
   var KEYBOARD_KEYS = { Tab: 1, Enter: 1, " ": 1, ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1 };
+  // The arrows step through the controls as Tab and Shift+Tab do, wrapping round at the ends.
+  var STEPS = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
 
   // `root`: the off-screen layer's element; `ring`: the focus ring's element over the picture;
   // `press(i)` taps the i-th control; `place([x, y, w, h])` answers a frame in reference units
@@ -32,6 +34,10 @@ var FourDoorsAccess = (function () {
     var layer = this;
     document.addEventListener("keydown", function (e) {
       if (KEYBOARD_KEYS[e.key]) layer.keyboard = true;
+      if (STEPS[e.key] && !e.altKey && !e.ctrlKey && !e.metaKey && layer.step(STEPS[e.key])) e.preventDefault();
+      // A held Enter presses once, as the window's does: its repeats would press whatever the
+      // next view puts the focus on (the Clear of "Clear saved data?").
+      if (e.repeat && (e.key === "Enter" || e.key === " ") && layer.controls.contains(e.target)) e.preventDefault();
     }, true);
     document.addEventListener("pointerdown", function () {
       layer.keyboard = false;
@@ -103,6 +109,24 @@ var FourDoorsAccess = (function () {
     style.width = box.width + "px";
     style.height = box.height + "px";
     this.ring.hidden = false;
+  };
+
+  // Moves the focus `by` controls on from the focused one (from none: to the first or the
+  // last). Only while the focus is on a control or on nothing: the page's own buttons keep
+  // their keys. Answers whether it moved.
+  Layer.prototype.step = function (by) {
+    var buttons = this.controls.children, n = buttons.length;
+    var active = document.activeElement;
+    var i = Array.prototype.indexOf.call(buttons, active);
+    var nowhere = !active || active === document.body || active === document.documentElement;
+    if (!n || (i < 0 && !nowhere)) return false;
+    var next = i < 0 ? (by > 0 ? 0 : n - 1) : (i + by + n) % n;
+    buttons[next].focus({ preventScroll: true });
+    return true;
+  };
+
+  Layer.prototype.focusFirst = function () {
+    if (this.controls.firstChild) this.controls.firstChild.focus({ preventScroll: true });
   };
 
   Layer.prototype.onClick = function (i) {

@@ -49,7 +49,9 @@
     document.documentElement.lang = language;
     var marked = document.querySelectorAll("[data-words]");
     for (var i = 0; i < marked.length; i++) marked[i].textContent = words(marked[i].getAttribute("data-words"));
+    canvas.setAttribute("aria-label", words("Four Doors"));
     if (shown) say(shown.text, shown.retry, shown.label);
+    if (noticeShown) noticeText.textContent = words(noticeShown);
   }
   if (language !== "en" && window.fetch) {
     fetch(language + ".json").then(function (r) { return r.ok ? r.json() : {}; })
@@ -57,7 +59,9 @@
       .catch(function () {});
   }
 
-  // A message over the game; with `retry`, a button that runs it (named `label`).
+  // A message over the game; with `retry`, a button that runs it (named `label`), which takes
+  // the focus. The game's controls under the message are gone from the keys and the words
+  // until the game runs.
   function say(text, retry, label) {
     shown = { text: text, retry: retry, label: label };
     messageText.textContent = words(text);
@@ -66,6 +70,8 @@
     retryButton.hidden = !retry;
     retryButton.textContent = words(label || "Try again");
     message.hidden = false;
+    document.getElementById("access").hidden = true;
+    if (retry) retryButton.focus({ preventScroll: true });
   }
   retryButton.addEventListener("click", function () {
     if (retryAction) retryAction();
@@ -279,12 +285,19 @@
   var notice = document.getElementById("notice");
   var noticeText = document.getElementById("notice-text");
   var told = {};
-  document.getElementById("notice-close").addEventListener("click", function () { notice.hidden = true; });
+  var noticeShown = "";  // the notice's English, to say again once the catalogue is in
+  // Closed from the keyboard, the notice hands the focus back to the game's first control.
+  document.getElementById("notice-close").addEventListener("click", function () {
+    var focused = notice.contains(document.activeElement);
+    notice.hidden = true;
+    if (focused) access.focusFirst();
+  });
 
   function tell(kind, text) {
     if (told[kind]) return;  // once a run is enough
     told[kind] = true;
     status.notices.push(kind);
+    noticeShown = text;
     noticeText.textContent = words(text);
     notice.hidden = false;
   }
@@ -490,6 +503,7 @@
     }
     message.hidden = true;
     shown = null;
+    document.getElementById("access").hidden = false;
     soundButton.hidden = false;
     resize();
     window.addEventListener("resize", resize);

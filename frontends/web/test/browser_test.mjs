@@ -1038,27 +1038,49 @@ async function run(browser, base) {
     for (let i = problems.length - 1; i >= 0; --i) if (readWhole.test(problems[i])) problems.splice(i, 1);
   });
 
-  await check("storage that refuses to save tells the player on screen; the game plays on", async () => {
-    for (const [what, refuse] of [
+  await check("storage that refuses to save tells the player on screen, in the player's language; the game plays on", async () => {
+    const ja = JSON.parse(fs.readFileSync(path.join(contentDir, "ja.json"), "utf8"));
+    const unsaved = Object.keys(ja).find((k) => k.startsWith("Your progress cannot be saved"));
+    const full = () => {
+      Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
+    };
+    const catalogue = fs.readFileSync(path.join(site, "ja.json"));
+    for (const [what, refuse, query, said] of [
       ["storage turned off", () => {
         Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });
-      }],
-      ["full storage", () => {
-        Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
-      }],
+      }, "scene=MainScene", unsaved],
+      ["full storage", full, "scene=MainScene", unsaved],
+      // Told at the start, before the page's Japanese words have arrived (held back here, as a
+      // slow network may): said again in Japanese once they are in.
+      ["full storage, in Japanese", full, "scene=MainScene&lang=ja", ja[unsaved]],
     ]) {
       const context = await browser.createBrowserContext();
       const fresh = await openPage(context, base);
+      const held = [];  // the page's request for its words, and the service worker's
+      const release = () => held.splice(0).forEach((res) => {
+        res.writeHead(200, { "content-type": "application/json", "cache-control": "no-store" });
+        res.end(catalogue);
+      });
       try {
+        hooks.before = (req, res, url) => {
+          if (url.pathname !== "/ja.json" || !query.includes("lang=ja")) return false;
+          held.push(res);
+          return true;
+        };
         await fresh.evaluateOnNewDocument(refuse);
-        await startGame(fresh);
+        await startGame(fresh, query);
         await runFor(fresh, 1.0);  // past the start's fade, when the turn buttons take taps
+        release();
+        await fresh.waitForFunction((t) => document.getElementById("notice-text").textContent === t,
+          { timeout: 5000 }, said).catch(() => {});
         const told = await fresh.evaluate(() => [window.fourDoors.notices, document.getElementById("notice").hidden,
           document.getElementById("notice-text").textContent]);
-        expect(told[0].includes("unsaved") && !told[1] && /cannot be saved/.test(told[2]),
+        expect(told[0].includes("unsaved") && !told[1] && told[2] === said,
           `${what}: the player is not told: ${JSON.stringify(told)}`);
         await tap(fresh, "KaitenScript.RightButton");  // still playable
       } finally {
+        hooks.before = null;
+        release();
         await context.close();
       }
     }
@@ -1151,6 +1173,88 @@ async function run(browser, base) {
       }
     }
     expect(seen[0] === seen[1], `Enter on the focused control did "${seen[1]}", a touch on its ring "${seen[0]}"`);
+  });
+
+  await check("the arrows step the focus through the controls as Tab and Shift+Tab do", async () => {
+    // The hall's controls: open the door, turn left, turn right, the five slots, the menu; the
+    // focus starts on the first and wraps round at either end.
+    for (const [keys, then] of [[["ArrowDown", "ArrowDown"], /blue door/], [["ArrowRight", "ArrowRight", "ArrowLeft"], /green door/],
+      [["ArrowUp"], /menu is open/]]) {
+      const game = await openPage(browser, base);
+      try {
+        await startGame(game);
+        await runFor(game, 1.0);
+        for (const key of keys) await game.keyboard.press(key);
+        await game.keyboard.press("Enter");
+        await runFor(game, 1.0);
+        const said = await game.evaluate(() => document.getElementById("access-view").textContent);
+        expect(then.test(said), `${keys.join(", ")}, Enter: the game says "${said}"`);
+      } finally {
+        await game.close();
+      }
+    }
+  });
+
+  await check("by keys alone the focus lands on what is there: back in the game after a notice, on the button of a closing message", async () => {
+    const context = await browser.createBrowserContext();
+    const game = await openPage(context, base);
+    const focused = () => game.evaluate(() => {
+      const a = document.activeElement;
+      return { id: a ? a.id : "", name: a ? a.textContent : "", inGame: !!(a && a.closest("#access-controls")) };
+    });
+    try {
+      await game.evaluateOnNewDocument(() => {
+        Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
+      });
+      await startGame(game);
+      await runFor(game, 1.0);
+      await game.focus("#notice-close");
+      await game.keyboard.press("Enter");
+      const after = await focused();
+      expect(after.inGame && /red door/.test(after.name), "after the notice the focus is on " + JSON.stringify(after));
+      await game.keyboard.press("Escape");  // the back key: the quit panel
+      await runFor(game, 1.0);
+      for (let i = 0; i < 10 && (await focused()).name !== "Quit"; ++i) await game.keyboard.press("ArrowDown");
+      expect((await focused()).name === "Quit", "no Quit control reached by the arrows");
+      await game.keyboard.press("Enter");
+      await game.waitForFunction(() => window.fourDoors.quit);
+      const last = await focused();
+      const layer = await game.$eval("#access", (a) => a.hidden);
+      expect(last.id === "retry" && layer, `after quitting the focus is on ${JSON.stringify(last)}, the game's controls hidden: ${layer}`);
+    } finally {
+      await context.close();
+    }
+    expectedWarnings = [];
+  });
+
+  await check("a held Enter presses once: its repeats do not press the next view's first control", async () => {
+    const context = await browser.createBrowserContext();
+    const game = await openPage(context, base);
+    const said = () => game.evaluate(() => document.getElementById("access-view").textContent);
+    try {
+      await prepareStorage(game, { [SAVE_KEY]: paperSave });
+      await startGame(game);
+      await runFor(game, 1.0);
+      await game.keyboard.press("ArrowUp");  // from the first control round to the menu
+      await game.keyboard.press("Enter");
+      await runFor(game, 1.0);
+      await game.keyboard.press("ArrowDown");
+      await game.keyboard.press("ArrowDown");
+      const name = await game.evaluate(() => document.activeElement.textContent);
+      expect(name === "Clear saved data", "the arrows reached " + JSON.stringify(name));
+      await game.keyboard.down("Enter");
+      await runFor(game, 0.5);  // the question, its first control (Clear) focused
+      for (let i = 0; i < 3; ++i) {
+        await game.keyboard.down("Enter");  // held: the key repeats
+        await runFor(game, 0.1);
+      }
+      await game.keyboard.up("Enter");
+      await runFor(game, 0.5);
+      expect(/Clear saved data\?/.test(await said()), "the question is gone: " + await said());
+      expect(await storedSave(game) === paperSave, "the save is now " + JSON.stringify(await storedSave(game)));
+    } finally {
+      await context.close();
+    }
   });
 
   await check("a new build served takes over cleanly from the one kept offline", async () => {
