@@ -23,6 +23,15 @@ tools/build-web.sh
 echo "web: page built in $(($(date +%s) - start)) s"
 timeout -k 10 300 node frontends/web/test/browser_test.mjs \
   --site build-web/site --native build/fourdoors --content content
-# The whole game through the page's accessibility layer alone, as a screen reader plays it.
-timeout -k 10 600 node frontends/web/test/access_test.mjs \
-  --site build-web/site --native build/fourdoors --content content
+# The whole game through the page's accessibility layer alone, as a screen reader plays it, in
+# English and in Japanese side by side (each waits mostly on the game's own animations).
+access_play() {
+  timeout -k 10 600 node frontends/web/test/access_test.mjs \
+    --site build-web/site --native build/fourdoors --content content --lang "$1"
+}
+access_play en & en=$!
+access_play ja & ja=$!
+failed=0
+wait "$en" || failed=1
+wait "$ja" || failed=1
+exit "$failed"

@@ -88,14 +88,14 @@ var FourDoorsPainter = (function () {
   // Positions closer than this (in reference units) are the same.
   var SAME = 0.01;
 
-  // How far the records ref[from, to) (their numbers' roles in `roles`, from `from` on) have
+  // How far the records ref[from, to) (their numbers' roles in `roles`, from rolesAt on) have
   // moved to be found at d[at...]: {dx, dy}, or null when d holds other records there.
-  function movedBy(ref, roles, from, to, d, at) {
+  function movedBy(ref, roles, rolesAt, from, to, d, at) {
     var n = to - from;
     if (at < 0 || at + n > d.length) return null;
     var dx = NaN, dy = NaN;
     for (var i = 0; i < n; ++i) {
-      var role = roles[i], delta = d[at + i] - ref[from + i];
+      var role = roles[rolesAt + i], delta = d[at + i] - ref[from + i];
       if (role === FIXED) {
         if (delta !== 0) return null;
       } else if (role === X) {
@@ -183,12 +183,16 @@ var FourDoorsPainter = (function () {
   // More pieces than this in one frame: paint it whole.
   var MAX_PIECES = 24;
 
+  // Screens beyond the game area that a moving layer's canvas holds, the way it moves: a turn
+  // of the hall slides one strip of doors, and a turn from another door shows another part of
+  // the same strip, laid from the same canvas.
+  var REACH = 3;
+
   function newLayer(d, from, to, texts, pad, motion) {
     var bounds = recordsBox(d, from, to, texts, pad);
-    // A layer that moves keeps what lies a screen beyond the game area the way it moves.
     var reach = {
-      x0: motion.dx ? -REF_W : 0, y0: motion.dy ? -REF_H : 0,
-      x1: motion.dx ? 2 * REF_W : REF_W, y1: motion.dy ? 2 * REF_H : REF_H,
+      x0: motion.dx ? -REACH * REF_W : 0, y0: motion.dy ? -REACH * REF_H : 0,
+      x1: motion.dx ? (REACH + 1) * REF_W : REF_W, y1: motion.dy ? (REACH + 1) * REF_H : REF_H,
     };
     var ref = d.slice(from, to), starts = [], boxes = [];
     for (var i = 0; i < ref.length; i = recordEnd(ref, i)) {
@@ -207,22 +211,26 @@ var FourDoorsPainter = (function () {
   // holds them, where they are not seen.
   function findLayer(layer, d, at, starts) {
     var pos = at, found = null, missing = [];
+    function seen(r) {
+      return !isEmpty(intersection(shifted(layer.boxes[r], found.dx, found.dy), GAME_AREA));
+    }
     for (var r = 0; r + 1 < layer.starts.length; ++r) {
       var a = layer.starts[r], b = layer.starts[r + 1];
       var moved = pos < d.length && starts[pos] && recordEnd(d, pos) - pos === b - a
-        ? movedBy(layer.ref, layer.roles.subarray(a, b), a, b, d, pos) : null;
+        ? movedBy(layer.ref, layer.roles, a, a, b, d, pos) : null;
       if (moved && (!found || sameMove(moved, found))) {
-        found = found || moved;
+        if (!found) {
+          found = moved;
+          if (missing.some(seen)) return null;
+        }
         pos += b - a;
+      } else if (found) {
+        if (seen(r)) return null;
       } else {
         missing.push(r);
       }
     }
-    if (!found) return null;
-    for (var m = 0; m < missing.length; ++m) {
-      if (!isEmpty(intersection(shifted(layer.boxes[missing[m]], found.dx, found.dy), GAME_AREA))) return null;
-    }
-    return { dx: found.dx, dy: found.dy, end: pos };
+    return found ? { dx: found.dx, dy: found.dy, end: pos } : null;
   }
 
   // Whether the layer, moved by (dx, dy), has on its canvas all that shows of it in the game area.
@@ -240,7 +248,7 @@ var FourDoorsPainter = (function () {
     for (var t = 0; t < tries.length; ++t) {
       var p = tries[t];
       if (p < 0 || p >= last.length || !lastStarts[p] || recordEnd(last, p) - p !== e - s) continue;
-      var moved = movedBy(last, positionRoles(last, p, recordEnd(last, p)), p, recordEnd(last, p), d, s);
+      var moved = movedBy(last, positionRoles(last, p, recordEnd(last, p)), 0, p, recordEnd(last, p), d, s);
       if (moved) return moved;
     }
     return null;
@@ -250,29 +258,113 @@ var FourDoorsPainter = (function () {
     return a && b && Math.abs(a.dx - b.dx) <= SAME && Math.abs(a.dy - b.dy) <= SAME;
   }
 
+  // What a record is apart from where it lies, as one number: its kind, colour, whether it is
+  // clipped and its length (records of the same signature may still differ). A layer's first
+  // record is looked for by it; recordsBySignature gives the places of records alike.
+  function recordSignature(d, i) {
+    var colour = ((d[i + 1] * 256 + d[i + 2]) * 256 + d[i + 3]) * 256 + d[i + 4];
+    return ((d[i] * 4294967296 + colour) * 2 + d[i + 5]) * 4096 + ((recordEnd(d, i) - i) % 4096);
+  }
+
+  function recordsBySignature(d) {
+    var places = new Map();
+    for (var i = 0; i < d.length; i = recordEnd(d, i)) {
+      var key = recordSignature(d, i), list = places.get(key);
+      if (list) list.push(i);
+      else places.set(key, [i]);
+    }
+    return places;
+  }
+
+  // Records painted as they are, d[from, to), split into runs that each paint a compact part
+  // of the screen ([[from, to], ...]): the tap labels coming back after a turn lie all over the
+  // picture, and one canvas round them all would be most of the screen to clear, paint and
+  // hand on. A record joins the run before it unless that would make the run's box more than
+  // twice the boxes of its parts (and more than a small square).
+  var LOOSE_AREA = 160 * 160;
+  function compactRuns(d, from, to, texts, pad) {
+    var runs = [], start = from, box = emptyBox(), parts = 0;
+    for (var i = from; i < to; i = recordEnd(d, i)) {
+      var r = intersection(recordBox(d, i, texts, pad), GAME_AREA);
+      if (isEmpty(r)) continue;  // not seen: it goes with the run it is in
+      var joined = { x0: box.x0, y0: box.y0, x1: box.x1, y1: box.y1 };
+      unite(joined, r.x0, r.y0, r.x1, r.y1);
+      if (i > start && area(joined) > Math.max(LOOSE_AREA, 2 * (parts + area(r)))) {
+        runs.push([start, i]);
+        start = i;
+        joined = r;
+        parts = 0;
+      }
+      box = joined;
+      parts += area(r);
+    }
+    runs.push([start, to]);
+    return runs;
+  }
+
+  // Whether the pieces, in order, lay every record of a frame n numbers long.
+  function laysAll(pieces, n) {
+    var pos = 0;
+    for (var i = 0; i < pieces.length; ++i) {
+      if (pieces[i].from !== pos) return false;
+      pos = pieces[i].to;
+    }
+    return pos === n;
+  }
+
+  // The places a layer of an earlier frame is tried at, at most.
+  var MAX_PLACES = 6;
+
   // The pieces the frame d is painted from: [{from, to, layer, dx, dy}] for records laid from
   // a layer's canvas, moved by (dx, dy) from where they were when it was painted, or
   // [{from, to, layer: null}] for records painted as they are. `layers`: those of the last
-  // frame `last`, in order. Records found in the last frame, only moved, become new layers
-  // (without a canvas yet); changed ones are painted.
-  function planPieces(layers, last, d, texts, pad) {
+  // frame `last`, in order; `kept`: layers of earlier frames still painted (see LayerCache),
+  // which may be found again anywhere. Where several layers are found at one place the one
+  // that lays the most records wins. Records found in the last frame, only moved, become new
+  // layers (without a canvas yet); changed ones are painted.
+  function planPieces(layers, last, d, texts, pad, kept) {
     var starts = recordStartsOf(d);
     var lastStarts = last ? recordStartsOf(last) : null;
     var shift = last ? d.length - last.length : 0;
-    var kept = [], pos = 0;
-    for (var l = 0; l < layers.length; ++l) {
-      var layer = layers[l], tries = shift ? [layer.at, layer.at + shift] : [layer.at];
+    var found = [], firsts = null;
+    // A layer of the last frame is looked for where it was (or as far from the end); one of
+    // an earlier frame also wherever a record like its first one is.
+    function placesOf(layer, fromLastFrame) {
+      var tries = shift ? [layer.at, layer.at + shift] : [layer.at];
+      if (fromLastFrame) return tries;
+      firsts = firsts || recordsBySignature(d);
+      return tries.concat((firsts.get(recordSignature(layer.ref, 0)) || []).slice(0, MAX_PLACES));
+    }
+    function look(layer, fromLastFrame) {
+      var tries = placesOf(layer, fromLastFrame);
       for (var t = 0; t < tries.length; ++t) {
         var at = tries[t];
-        if (at < pos || at >= d.length || !starts[at]) continue;
+        if (at < 0 || at >= d.length || !starts[at]) continue;
         var moved = findLayer(layer, d, at, starts);
         if (!moved) continue;
-        if (!covers(layer, moved.dx, moved.dy)) break;  // moved off its canvas: painted anew
-        kept.push({ from: at, to: moved.end, layer: layer, dx: moved.dx, dy: moved.dy,
-                    step: { dx: moved.dx - layer.dx, dy: moved.dy - layer.dy } });
-        pos = moved.end;
-        break;
+        if (!covers(layer, moved.dx, moved.dy)) return;  // moved off its canvas: painted anew
+        // A layer of an earlier frame took no step since the last one: it joins no other.
+        var step = fromLastFrame ? { dx: moved.dx - layer.dx, dy: moved.dy - layer.dy } : { dx: NaN, dy: NaN };
+        found.push({ from: at, to: moved.end, layer: layer, dx: moved.dx, dy: moved.dy, step: step });
+        return;
       }
+    }
+    function lay() {
+      found.sort(function (a, b) { return a.from - b.from || (b.to - b.from) - (a.to - a.from); });
+      var laid = [], pos = 0;
+      for (var f = 0; f < found.length; ++f) {
+        if (found[f].from < pos) continue;
+        laid.push(found[f]);
+        pos = found[f].to;
+      }
+      return laid;
+    }
+    layers.forEach(function (layer) { look(layer, true); });
+    var laid = lay();
+    // Layers of earlier frames are looked for only when the last frame's leave records over.
+    if (kept && kept.length && !laysAll(laid, d.length)) {
+      kept.forEach(function (layer) { look(layer, false); });
+      laid = lay();
     }
     var pieces = [], cursor = 0;
     function between(from, to) {
@@ -280,7 +372,7 @@ var FourDoorsPainter = (function () {
       function close(end) {
         if (end <= runFrom) return;
         if (run) pieces.push({ from: runFrom, to: end, layer: newLayer(d, runFrom, end, texts, pad, run), dx: 0, dy: 0, step: run });
-        else pieces.push({ from: runFrom, to: end, layer: null });
+        else compactRuns(d, runFrom, end, texts, pad).forEach(function (r) { pieces.push({ from: r[0], to: r[1], layer: null }); });
       }
       for (; s < to; s = recordEnd(d, s)) {
         var moved = recordMoved(last, lastStarts, d, s, shift);
@@ -292,10 +384,10 @@ var FourDoorsPainter = (function () {
       }
       close(to);
     }
-    for (var k = 0; k < kept.length; ++k) {
-      between(cursor, kept[k].from);
-      pieces.push(kept[k]);
-      cursor = kept[k].to;
+    for (var k = 0; k < laid.length; ++k) {
+      between(cursor, laid[k].from);
+      pieces.push(laid[k]);
+      cursor = laid[k].to;
     }
     between(cursor, d.length);
     pieces = mergeMovingAlike(pieces, d, texts, pad);
@@ -309,6 +401,47 @@ var FourDoorsPainter = (function () {
     }
     return pieces;
   }
+
+  // Layers let go of that keep their canvases, in case their records come back (the next turn
+  // of the hall shows the same strip of doors, the same controls): the most recently let go
+  // last, the oldest freed first once they hold more than `maxPixels` canvas pixels.
+  function LayerCache(maxPixels) {
+    this.layers = [];
+    this.pixels = 0;
+    this.maxPixels = maxPixels;
+  }
+
+  function pixelsOf(layer) {
+    return layer.canvas ? layer.canvas.width * layer.canvas.height : 0;
+  }
+
+  // Keeps the layer; answers the layers freed to make room, whose canvases go.
+  LayerCache.prototype.keep = function (layer) {
+    this.layers.push(layer);
+    this.pixels += pixelsOf(layer);
+    var freed = [];
+    while (this.pixels > this.maxPixels && this.layers.length) {
+      var old = this.layers.shift();
+      this.pixels -= pixelsOf(old);
+      freed.push(old);
+    }
+    return freed;
+  };
+
+  // The layer is in use again.
+  LayerCache.prototype.take = function (layer) {
+    var i = this.layers.indexOf(layer);
+    if (i < 0) return;
+    this.layers.splice(i, 1);
+    this.pixels -= pixelsOf(layer);
+  };
+
+  LayerCache.prototype.clear = function () {
+    var all = this.layers;
+    this.layers = [];
+    this.pixels = 0;
+    return all;
+  };
 
   function isStill(step) {
     return Math.abs(step.dx) <= SAME && Math.abs(step.dy) <= SAME;
@@ -414,6 +547,7 @@ var FourDoorsPainter = (function () {
     under.insertAdjacentElement("afterend", this.root);
     this.under = under;
     this.layers = [];     // the layers of the last frame, in order
+    this.cache = new LayerCache(MAX_KEPT_PIXELS);  // layers of earlier frames
     this.lightKey = "";   // the geometry they were painted for
     this.changing = [];   // the canvases of changing records, reused frame to frame
     this.strips = {};     // the edges' strips by side
@@ -486,6 +620,9 @@ var FourDoorsPainter = (function () {
   }
 
   var layerCount = 0;
+  // The canvas pixels of layers kept after they went out of use (4 bytes each): about two
+  // strips of doors and a few screens of controls.
+  var MAX_KEPT_PIXELS = 2500000;
 
   // Paints a layer's records on a canvas of its own, on the light picture's pixel grid, over
   // the part of them that it covers.
@@ -500,6 +637,47 @@ var FourDoorsPainter = (function () {
     p.ctx.setTransform(s, 0, 0, s, light.x - r.left, light.y - r.top);
     p.drawRecords(layer.ref, 0, layer.ref.length, texts, 1 / s, false);
     layer.canvas = p.canvas;
+    settleAsImage(layer);
+  }
+
+  // The element a layer is laid with: its image once it has one, its canvas until then.
+  function elementOf(layer) {
+    return layer.image || layer.canvas;
+  }
+
+  // A layer's picture, once painted, is shown by a canvas that holds a bitmap of it: the
+  // browser hands a drawn-on canvas to its compositor again at every frame that changes
+  // anything on the page (without a GPU, by copying its pixels); a bitmap is handed on once.
+  // The canvas painted on stays the layer's pixels to draw from.
+  function settleAsImage(layer) {
+    var canvas = layer.canvas;
+    if (typeof createImageBitmap !== "function") return;
+    createImageBitmap(canvas).then(function (bitmap) {
+      var shown = layer.canvas === canvas ? document.createElement("canvas") : null;
+      var ctx = shown && shown.getContext("bitmaprenderer");
+      if (!ctx) {  // let go meanwhile, or no bitmaps shown here
+        bitmap.close();
+        return;
+      }
+      shown.width = canvas.width;
+      shown.height = canvas.height;
+      ctx.transferFromImageBitmap(bitmap);
+      shown.style.cssText = canvas.style.cssText;
+      shown.fdStyle = Object.assign({}, canvas.fdStyle);
+      if (canvas.parentNode) canvas.parentNode.replaceChild(shown, canvas);
+      layer.image = shown;
+    }, function () {});
+  }
+
+  // Frees what a layer is painted on.
+  function release(layer) {
+    if (layer.image) {
+      if (layer.image.parentNode) layer.image.parentNode.removeChild(layer.image);
+      layer.image.width = layer.image.height = 0;
+      layer.image = null;
+    }
+    if (layer.canvas) letGo(layer.canvas);
+    layer.canvas = null;
   }
 
   MotionView.prototype.paint = function (last, data, texts, light) {
@@ -507,6 +685,7 @@ var FourDoorsPainter = (function () {
     var key = JSON.stringify(light);
     if (key !== this.lightKey) {
       this.dropLayers([]);
+      this.cache.clear().forEach(release);
       this.lightKey = key;
       var a = this.area.style;
       a.left = light.x * light.css + "px";
@@ -515,17 +694,19 @@ var FourDoorsPainter = (function () {
       a.height = light.h * light.css + "px";
     }
     var s = light.scale, px = 1 / s;
-    var pieces = planPieces(this.layers, last, data, texts, 2 * px);
+    var pieces = planPieces(this.layers, last, data, texts, 2 * px, this.cache.layers);
     var shown = [], layers = [], changing = 0;
     for (var p = 0; p < pieces.length; ++p) {
       var piece = pieces[p], layer = piece.layer;
       if (layer) {
         if (!layer.painted) paintLayer(layer, texts, light);
+        this.cache.take(layer);
         layers.push(layer);
         piece.box = shifted(layer.bounds, piece.dx, piece.dy);
         piece.x = layer.left + Math.round(piece.dx * s);
         piece.y = layer.top + Math.round(piece.dy * s);
         piece.canvas = layer.canvas;
+        piece.element = elementOf(layer);
         piece.id = layer.id;
       } else {
         piece.box = intersection(recordsBox(data, piece.from, piece.to, texts, 2 * px), GAME_AREA);
@@ -540,11 +721,11 @@ var FourDoorsPainter = (function () {
         painter.drawRecords(data, piece.from, piece.to, texts, px, true);
         piece.x = r.left;
         piece.y = r.top;
-        piece.canvas = painter.canvas;
+        piece.canvas = piece.element = painter.canvas;
         piece.id = "changing" + this.frame;
       }
       if (!piece.canvas) continue;  // nothing of it to see
-      place(piece.canvas, (piece.x - light.x) * light.css, (piece.y - light.y) * light.css);
+      place(piece.element, (piece.x - light.x) * light.css, (piece.y - light.y) * light.css);
       shown.push(piece);
     }
     this.dropLayers(layers);
@@ -556,14 +737,12 @@ var FourDoorsPainter = (function () {
     setStyle(this.under, "opacity", "0");
   };
 
-  // Keeps `layers`, frees the canvases of the others.
+  // Keeps `layers`; the others go to the cache, which frees the canvases of the oldest.
   MotionView.prototype.dropLayers = function (layers) {
     for (var i = 0; i < this.layers.length; ++i) {
       var old = this.layers[i];
-      if (old.canvas && layers.indexOf(old) < 0) {
-        letGo(old.canvas);
-        old.canvas = null;
-      }
+      if (!old.canvas || layers.indexOf(old) >= 0) continue;
+      this.cache.keep(old).forEach(release);
     }
     this.layers = layers;
   };
@@ -572,8 +751,8 @@ var FourDoorsPainter = (function () {
   MotionView.prototype.arrange = function (shown) {
     var area = this.area;
     for (var i = 0; i < shown.length; ++i) {
-      var c = shown[i].canvas;
-      if (area.children[i] !== c) area.insertBefore(c, area.children[i] || null);
+      var e = shown[i].element;
+      if (area.children[i] !== e) area.insertBefore(e, area.children[i] || null);
     }
     while (area.children.length > shown.length) area.removeChild(area.lastChild);
   };
@@ -851,6 +1030,7 @@ var FourDoorsPainter = (function () {
 
   // For the painter's own tests: the planning of layers, apart from any canvas.
   Painter.planPieces = planPieces;
+  Painter.LayerCache = LayerCache;
   Painter.changedShare = changedShare;
   Painter.recordEnd = recordEnd;
 

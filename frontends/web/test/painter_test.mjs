@@ -43,15 +43,22 @@ function describe(pieces, d) {
   }).join(" ");
 }
 
-// Plans the frames one after another as the page does, each layer taken as painted once used.
+// Plans the frames one after another as the page does, each layer taken as painted once used,
+// and the layers let go kept for later frames.
 function plan(frames) {
   let layers = [], last = null;
+  const cache = new Painter.LayerCache(Infinity);
   const out = [];
   for (const d of frames) {
-    const pieces = Painter.planPieces(layers, last, d, TEXTS, PAD);
+    const pieces = Painter.planPieces(layers, last, d, TEXTS, PAD, cache.layers);
     out.push(describe(pieces, d));
-    layers = pieces.filter((p) => p.layer).map((p) => p.layer);
-    for (const l of layers) l.painted = true;
+    const used = pieces.filter((p) => p.layer).map((p) => p.layer);
+    for (const l of used) {
+      l.painted = true;
+      cache.take(l);
+    }
+    for (const l of layers) if (!used.includes(l)) cache.keep(l);
+    layers = used;
     last = d;
   }
   return out;
@@ -64,7 +71,7 @@ const label = text(500, 1500, 0);
 const button = rect(900, 900, 120, 120, [255, 255, 255, 75]);
 const buttonBright = rect(900, 900, 120, 120, [255, 255, 255, 120]);
 const farDoor = rect(1500, 500, 400, 900, [40, 90, 200, 255]);  // to the right, not seen yet
-const farthest = rect(2400, 500, 400, 900, [40, 200, 90, 255]);  // beyond what a layer keeps
+const farthest = rect(4500, 500, 400, 900, [40, 200, 90, 255]);  // beyond what a layer keeps
 
 const cases = [
   ["a still frame after the first: every record only moved by nothing is kept",
@@ -95,13 +102,25 @@ const cases = [
     ["P4", "N1 N1 N2", "L1 N2 N1", "L1 L2@-30,0 L1", "L1 L2@-60,0 L1"]],
   ["a layer moved past what its canvas holds is painted again where it is",
     [frame(wall, door, farthest), frame(wall, moved(door, -100), moved(farthest, -100)),
-     frame(wall, moved(door, -1500), moved(farthest, -1500)), frame(wall, moved(door, -1550), moved(farthest, -1550))],
+     frame(wall, moved(door, -3500), moved(farthest, -3500)), frame(wall, moved(door, -3550), moved(farthest, -3550))],
     ["P3", "N1 N2", "L1 N2", "L1 L2@-50,0"]],
+  ["a layer let go is laid again from its canvas when its records come back, moved",
+    [frame(wall, door, knob), frame(wall, moved(door, -50), moved(knob, -50)), frame(wall, button),
+     frame(wall, moved(door, -700), moved(knob, -700)), frame(wall, moved(door, -750), moved(knob, -750))],
+    ["P3", "N1 N2", "L1 P1", "L1 L2@-650,0", "L1 L2@-700,0"]],
+  ["in a frame the last one's layers do not lay whole, a longer layer of an earlier frame wins",
+    [frame(wall, door, knob, label), frame(wall, moved(door, -50), moved(knob, -50), label),
+     frame(wall, moved(door, -100), knob, label), frame(wall, moved(door, -150), moved(knob, -150), text(500, 1500, 1))],
+    ["P4", "N1 N2 N1", "L1 N1 N1 L1", "L1 L2@-100,0 P1"]],
   ["a line and a strip's clipped cell move as their points and window do",
     [frame(wall, line([100, 100, 200, 300, 400, 100]), rect(60, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100])),
      frame(wall, moved(line([100, 100, 200, 300, 400, 100]), 0, 40), moved(rect(60, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100]), 0, 40)),
      frame(wall, moved(line([100, 100, 200, 300, 400, 100]), 0, 80), moved(rect(60, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100]), 0, 80))],
     ["P3", "N1 N2", "L1 L2@0,40"]],
+  ["changed records far apart on the screen are painted apart; near ones together",
+    [frame(wall, text(500, 100, 0), rect(900, 1700, 120, 120), rect(880, 1680, 160, 160, [0, 0, 0, 90])),
+     frame(wall, text(500, 100, 1), rect(900, 1700, 120, 120, [250, 100, 50, 255]), rect(880, 1680, 160, 160, [0, 0, 0, 120]))],
+    ["P4", "N1 P1 P2"]],
   ["a strip's cell moving in a window that stays is a change each frame",
     [frame(wall, rect(60, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100])),
      frame(wall, rect(70, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100])),
