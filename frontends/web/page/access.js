@@ -44,7 +44,10 @@ var FourDoorsAccess = (function () {
       layer.keyboard = false;
       layer.placeRing();
     }, true);
-    this.controls.addEventListener("focusin", this.placeRing.bind(this));
+    this.controls.addEventListener("focusin", function () {
+      if (!layer.focusing) layer.settling = false;  // the player moved it
+      layer.placeRing();
+    });
     this.controls.addEventListener("focusout", function () {
       // The focus is elsewhere once this event is over.
       setTimeout(layer.placeRing.bind(layer), 0);
@@ -52,11 +55,22 @@ var FourDoorsAccess = (function () {
     this.last = "";
     this.text = null;
     this.focusPending = false;
+    // The focus is where the last new view put it, on its first control, and the player has
+    // not moved it since: it stays on the first control while the view's controls come in.
+    this.settling = false;
+    this.focusing = false;  // the layer itself moves the focus now
   }
 
+  Layer.prototype.focusOn = function (button) {
+    this.focusing = true;
+    button.focus({ preventScroll: true });
+    this.focusing = false;
+  };
+
   // `json`: the game's words now ({"text", "controls": [{"name", "frame", "object"}],
-  // "language"}). The focus stays with its control as the list changes; a focused control
-  // that is gone hands it to the first one, as soon as there is one.
+  // "language"}). A new view puts the focus on its first control. Once the player has moved
+  // it, the focus stays with its control as the list changes; a focused control that is gone
+  // hands it to the first one, as soon as there is one.
   Layer.prototype.update = function (json) {
     if (json === this.last) return;
     this.last = json;
@@ -86,16 +100,22 @@ var FourDoorsAccess = (function () {
       if (b.textContent !== d.controls[i].name) b.textContent = d.controls[i].name;
     }
     while (this.controls.children.length > d.controls.length) this.controls.removeChild(this.controls.lastChild);
-    if (focused) {
+    var active = document.activeElement;
+    var nowhere = !active || active === document.body || active === document.documentElement;
+    if (this.settling) {
+      if (at >= 0 || nowhere) this.focusPending = true;
+    } else if (focused) {
       var now = this.objects.indexOf(focused);
       if (now < 0) this.focusPending = true;
-      else if (now !== at) buttons[now].focus({ preventScroll: true });
+      else if (now !== at) this.focusOn(buttons[now]);
     }
     // A new view puts the focus on its first control, once it has one (a fade may hold them).
     if (newView) this.focusPending = true;
-    if (this.focusPending && this.controls.firstChild) {
-      this.controls.firstChild.focus({ preventScroll: true });
+    var first = this.controls.firstChild;
+    if (this.focusPending && first) {
+      if (document.activeElement !== first) this.focusOn(first);
       this.focusPending = false;
+      this.settling = true;
     }
     this.placeRing();
   };
@@ -137,6 +157,7 @@ var FourDoorsAccess = (function () {
   };
 
   Layer.prototype.onClick = function (i) {
+    this.settling = false;  // a press without a move of the focus (a screen reader's)
     this.press(i);
   };
 
