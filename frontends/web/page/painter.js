@@ -443,6 +443,49 @@ var FourDoorsPainter = (function () {
     return all;
   };
 
+  // Runs of changed records painted as they are, kept by their numbers (a key) for when the
+  // same records come back at the same place: the controls and tap labels that come back at the
+  // end of every turn of the hall. The least recently laid go first, once there are more than
+  // maxCount or they hold more than maxPixels canvas pixels; never one laid in this frame.
+  function PaintedRuns(maxCount, maxPixels) {
+    this.byKey = new Map();  // in the order they were last laid
+    this.pixels = 0;
+    this.maxCount = maxCount;
+    this.maxPixels = maxPixels;
+  }
+
+  PaintedRuns.prototype.get = function (key) {
+    var run = this.byKey.get(key);
+    if (run) {
+      this.byKey.delete(key);
+      this.byKey.set(key, run);
+    }
+    return run;
+  };
+
+  // Keeps the run laid in `frame`; answers the runs freed to make room.
+  PaintedRuns.prototype.put = function (key, run, frame) {
+    this.byKey.set(key, run);
+    this.pixels += pixelsOf(run);
+    var freed = [];
+    for (var it = this.byKey.entries(), e = it.next(); !e.done; e = it.next()) {
+      if (this.byKey.size <= this.maxCount && this.pixels <= this.maxPixels) break;
+      var old = e.value[1];
+      if (old.frame === frame) break;
+      this.byKey.delete(e.value[0]);
+      this.pixels -= pixelsOf(old);
+      freed.push(old);
+    }
+    return freed;
+  };
+
+  PaintedRuns.prototype.clear = function () {
+    var all = Array.from(this.byKey.values());
+    this.byKey.clear();
+    this.pixels = 0;
+    return all;
+  };
+
   function isStill(step) {
     return Math.abs(step.dx) <= SAME && Math.abs(step.dy) <= SAME;
   }
@@ -549,7 +592,7 @@ var FourDoorsPainter = (function () {
     this.layers = [];     // the layers of the last frame, in order
     this.cache = new LayerCache(MAX_KEPT_PIXELS);  // layers of earlier frames
     this.lightKey = "";   // the geometry they were painted for
-    this.changing = [];   // the canvases of changing records, reused frame to frame
+    this.painted = new PaintedRuns(MAX_PAINTED_RUNS, MAX_PAINTED_PIXELS);  // changed records, by what they draw
     this.strips = {};     // the edges' strips by side
     this.frame = 0;
   }
@@ -623,6 +666,8 @@ var FourDoorsPainter = (function () {
   // The canvas pixels of layers kept after they went out of use (4 bytes each): about two
   // strips of doors and a few screens of controls.
   var MAX_KEPT_PIXELS = 2500000;
+  // Changed runs kept, at most, and their canvas pixels.
+  var MAX_PAINTED_RUNS = 24, MAX_PAINTED_PIXELS = 1000000;
 
   // Paints a layer's records on a canvas of its own, on the light picture's pixel grid, over
   // the part of them that it covers.
@@ -686,6 +731,7 @@ var FourDoorsPainter = (function () {
     if (key !== this.lightKey) {
       this.dropLayers([]);
       this.cache.clear().forEach(release);
+      this.painted.clear().forEach(release);
       this.lightKey = key;
       var a = this.area.style;
       a.left = light.x * light.css + "px";
@@ -695,7 +741,7 @@ var FourDoorsPainter = (function () {
     }
     var s = light.scale, px = 1 / s;
     var pieces = planPieces(this.layers, last, data, texts, 2 * px, this.cache.layers);
-    var shown = [], layers = [], changing = 0;
+    var shown = [], layers = [];
     for (var p = 0; p < pieces.length; ++p) {
       var piece = pieces[p], layer = piece.layer;
       if (layer) {
@@ -711,18 +757,12 @@ var FourDoorsPainter = (function () {
       } else {
         piece.box = intersection(recordsBox(data, piece.from, piece.to, texts, 2 * px), GAME_AREA);
         if (isEmpty(piece.box)) continue;
-        var r = lightPixels(piece.box, light);
-        var painter = this.changing[changing] || (this.changing[changing] = new Painter(lightCanvas(1, 1, light.css), true));
-        changing++;
-        sizeCanvas(painter.canvas, r.right - r.left, r.bottom - r.top, light.css);
-        painter.ctx.setTransform(1, 0, 0, 1, 0, 0);
-        painter.ctx.clearRect(0, 0, painter.canvas.width, painter.canvas.height);
-        painter.ctx.setTransform(s, 0, 0, s, light.x - r.left, light.y - r.top);
-        painter.drawRecords(data, piece.from, piece.to, texts, px, true);
-        piece.x = r.left;
-        piece.y = r.top;
-        piece.canvas = piece.element = painter.canvas;
-        piece.id = "changing" + this.frame;
+        var run = this.paintedRun(data, piece, texts, light);
+        piece.x = run.x;
+        piece.y = run.y;
+        piece.canvas = run.canvas;
+        piece.element = elementOf(run);
+        piece.id = run.id;
       }
       if (!piece.canvas) continue;  // nothing of it to see
       place(piece.element, (piece.x - light.x) * light.css, (piece.y - light.y) * light.css);
@@ -735,6 +775,29 @@ var FourDoorsPainter = (function () {
     // The sharp canvas under the view is kept out of the browser's frames meanwhile (it would
     // be copied for each one, the largest cost of a frame), yet it still takes the touches.
     setStyle(this.under, "opacity", "0");
+  };
+
+  // The canvas of changed records, data[piece.from, piece.to), inside the piece's box: the one
+  // painted before for the same numbers, or a new one. One laid a second time is shown from a
+  // bitmap from then on, as a layer is.
+  MotionView.prototype.paintedRun = function (data, piece, texts, light) {
+    var key = Array.prototype.join.call(data.subarray(piece.from, piece.to), ",");
+    var run = this.painted.get(key);
+    if (run && run.frame !== this.frame) {
+      run.frame = this.frame;
+      if (!run.image && !run.settling) {
+        run.settling = true;
+        settleAsImage(run);
+      }
+      return run;
+    }
+    var s = light.scale, r = lightPixels(piece.box, light);
+    var painter = new Painter(lightCanvas(r.right - r.left, r.bottom - r.top, light.css), true);
+    painter.ctx.setTransform(s, 0, 0, s, light.x - r.left, light.y - r.top);
+    painter.drawRecords(data, piece.from, piece.to, texts, 1 / s, true);
+    run = { canvas: painter.canvas, image: null, x: r.left, y: r.top, id: ++layerCount, frame: this.frame };
+    if (!this.painted.get(key)) this.painted.put(key, run, this.frame).forEach(release);
+    return run;
   };
 
   // Keeps `layers`; the others go to the cache, which frees the canvases of the oldest.
@@ -1031,6 +1094,7 @@ var FourDoorsPainter = (function () {
   // For the painter's own tests: the planning of layers, apart from any canvas.
   Painter.planPieces = planPieces;
   Painter.LayerCache = LayerCache;
+  Painter.PaintedRuns = PaintedRuns;
   Painter.changedShare = changedShare;
   Painter.recordEnd = recordEnd;
 

@@ -153,6 +153,23 @@ for (const [name, a, b, low, high] of shareCases) {
   report("changed share: " + name, share >= low && share <= high, `${share.toFixed(4)} is not within ${low}-${high}`);
 }
 
+// Changed runs kept by their numbers: the least recently laid go first, never one of this frame.
+{
+  const runs = new Painter.PaintedRuns(2, Infinity);
+  const run = (frame) => ({ canvas: null, frame });
+  runs.put("a", run(1), 1);
+  runs.put("b", run(2), 2);
+  runs.get("a").frame = 3;  // laid again: now the most recent
+  const freed = runs.put("c", run(3), 3);
+  report("painted runs: the least recently laid is freed first",
+    freed.length === 1 && freed[0].frame === 2 && runs.get("a") && !runs.get("b"), `freed ${JSON.stringify(freed)}`);
+  const crowded = new Painter.PaintedRuns(1, Infinity);
+  crowded.put("x", run(5), 5);
+  const none = crowded.put("y", run(5), 5);
+  report("painted runs: none laid in this frame is freed, even over the limit",
+    none.length === 0 && crowded.get("x") && crowded.get("y"), `freed ${JSON.stringify(none)}`);
+}
+
 // A draw list the painter cannot read is an error, not a picture painted wrong.
 let threw = "";
 try {
