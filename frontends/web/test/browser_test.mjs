@@ -314,6 +314,32 @@ function sameShare(png, want, tol) {
   return same / (want.width * want.height);
 }
 
+// Round the hall once more, then holds the last frame of a turn, laid from what earlier turns
+// painted (the strip of doors, the labels that come back), before it is painted sharp, and
+// compares it with the frame's draw list painted directly.
+async function laterTurnEndsAsDrawn(page, what) {
+  const turnEnded = () => page.waitForFunction(() => window.fourDoors.tapTarget("KaitenScript.RightButton"), { polling: "raf", timeout: 10000 });
+  for (let turn = 0; turn < 4; ++turn) {
+    await tap(page, "KaitenScript.RightButton");
+    await runFor(page, 0.2);
+    await turnEnded();
+  }
+  await tap(page, "KaitenScript.RightButton");
+  await runFor(page, 0.2);
+  await turnEnded();
+  await holdLoop(page);
+  try {
+    const light = await page.$eval("#moving", (v) => getComputedStyle(v).display !== "none");
+    expect(light, `${what}: the end of a later turn is not painted light`);
+    const share = sameShare(decodePng(await page.screenshot({ type: "png" })), await paintedDirectly(page, 1), 32);
+    if (process.env.FD_WEB_TEST_VERBOSE) console.log(`         ${what}, a later turn's end: ${(share * 100).toFixed(2)}% alike`);
+    expect(share >= 0.98, `${what}: the end of a later turn shows only ${(share * 100).toFixed(2)}% of the pixels as the frame draws them`);
+  } finally {
+    await releaseLoop(page);
+  }
+  await runFor(page, 1.2);
+}
+
 async function storedSave(page) {
   return page.evaluate((k) => localStorage.getItem(k), SAVE_KEY);
 }
@@ -442,6 +468,7 @@ async function run(browser, base) {
           }
           await runFor(fresh, 1.2);
           await fresh.waitForFunction(() => getComputedStyle(document.getElementById("moving")).display === "none");
+          if (turn === 1 && view === VIEWPORT) await laterTurnEndsAsDrawn(fresh, what);
           await holdLoop(fresh);
           try {
             const opacity = await fresh.$eval("#game", (c) => getComputedStyle(c).opacity);
