@@ -113,4 +113,21 @@ TEST_F(KeyboardWalkthroughTest, TheArrowsMoveTheFocusAsTabAndShiftTabDo) {
     }
 }
 
+TEST_F(KeyboardWalkthroughTest, TheQuestionBeforeClearingTheSaveOffersKeepFirst) {
+    // Enter, Enter from the menu's "Clear saved data" keeps the save: a new view's focus is on
+    // its first control, and the question's first is the answer that loses nothing.
+    content_ = FD_CONTENT_DIR;
+    fs::create_directories(dir_ / "save");
+    std::ofstream(dir_ / "save" / "prefs.json") << "{\"PaperToru01Save\": 1}\n";
+    const fs::path file = Script(
+        "wait 1\ntap MenuScript.MenuButtonClick\nwait 1\ntap MenuScript.PanelOpen\nwait 1\n"
+        "press Return\nwait 1\nprefs\nshown\n");
+    const Result r = Game("--screenshot '" + (dir_ / "keys.png").string() +
+                          "' --after 0 --script '" + file.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("\"PaperToru01Save\":1"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Menu/ClearNoButton"), std::string::npos) << "the question is still open";
+}
+
 }  // namespace
