@@ -37,7 +37,7 @@ var FourDoorsAccess = (function () {
       if (KEYBOARD_KEYS[e.key]) layer.keyboard = true;
       if (STEPS[e.key] && !e.altKey && !e.ctrlKey && !e.metaKey && layer.step(STEPS[e.key])) e.preventDefault();
       // A held Enter presses once, as the window's does: its repeats would press whatever the
-      // next view puts the focus on (the Clear of "Clear saved data?").
+      // next view puts the focus on (an answer to "Clear saved data?").
       if (e.repeat && (e.key === "Enter" || e.key === " ") && layer.controls.contains(e.target)) e.preventDefault();
     }, true);
     document.addEventListener("pointerdown", function () {

@@ -1299,7 +1299,7 @@ async function run(browser, base) {
       const name = await game.evaluate(() => document.activeElement.textContent);
       expect(name === "Clear saved data", "the arrows reached " + JSON.stringify(name));
       await game.keyboard.down("Enter");
-      await runFor(game, 0.5);  // the question, its first control (Clear) focused
+      await runFor(game, 0.5);  // the question, its first answer (Keep) focused
       for (let i = 0; i < 3; ++i) {
         await game.keyboard.down("Enter");  // held: the key repeats
         await runFor(game, 0.1);
