@@ -404,11 +404,13 @@ var FourDoorsPainter = (function () {
 
   // Layers let go of that keep their canvases, in case their records come back (the next turn
   // of the hall shows the same strip of doors, the same controls): the most recently let go
-  // last, the oldest freed first once they hold more than `maxPixels` canvas pixels.
-  function LayerCache(maxPixels) {
+  // last, the oldest freed first once they hold more than `maxPixels` canvas pixels or are
+  // more than `maxCount` (each is looked for in the frames that need them).
+  function LayerCache(maxPixels, maxCount) {
     this.layers = [];
     this.pixels = 0;
     this.maxPixels = maxPixels;
+    this.maxCount = maxCount === undefined ? Infinity : maxCount;
   }
 
   function pixelsOf(layer) {
@@ -420,7 +422,7 @@ var FourDoorsPainter = (function () {
     this.layers.push(layer);
     this.pixels += pixelsOf(layer);
     var freed = [];
-    while (this.pixels > this.maxPixels && this.layers.length) {
+    while ((this.pixels > this.maxPixels || this.layers.length > this.maxCount) && this.layers.length) {
       var old = this.layers.shift();
       this.pixels -= pixelsOf(old);
       freed.push(old);
@@ -590,7 +592,7 @@ var FourDoorsPainter = (function () {
     under.insertAdjacentElement("afterend", this.root);
     this.under = under;
     this.layers = [];     // the layers of the last frame, in order
-    this.cache = new LayerCache(MAX_KEPT_PIXELS);  // layers of earlier frames
+    this.cache = new LayerCache(MAX_KEPT_PIXELS, MAX_KEPT_LAYERS);  // layers of earlier frames
     this.lightKey = "";   // the geometry they were painted for
     this.painted = new PaintedRuns(MAX_PAINTED_RUNS, MAX_PAINTED_PIXELS);  // changed records, by what they draw
     this.strips = {};     // the edges' strips by side
@@ -663,9 +665,9 @@ var FourDoorsPainter = (function () {
   }
 
   var layerCount = 0;
-  // The canvas pixels of layers kept after they went out of use (4 bytes each): about two
-  // strips of doors and a few screens of controls.
-  var MAX_KEPT_PIXELS = 2500000;
+  // Layers kept after they went out of use, at most: their canvas pixels (4 bytes each: about
+  // two strips of doors and a few screens of controls), and their number.
+  var MAX_KEPT_PIXELS = 2500000, MAX_KEPT_LAYERS = 48;
   // Changed runs kept, at most, and their canvas pixels.
   var MAX_PAINTED_RUNS = 24, MAX_PAINTED_PIXELS = 1000000;
 

@@ -153,6 +153,15 @@ for (const [name, a, b, low, high] of shareCases) {
   report("changed share: " + name, share >= low && share <= high, `${share.toFixed(4)} is not within ${low}-${high}`);
 }
 
+// Layers let go are kept up to a number as well as up to their pixels: the oldest go first.
+{
+  const cache = new Painter.LayerCache(Infinity, 2);
+  const layers = [1, 2, 3].map((n) => ({ n, canvas: null }));
+  const freed = layers.flatMap((l) => cache.keep(l));
+  report("kept layers: past their number the oldest is freed",
+    freed.length === 1 && freed[0].n === 1 && cache.layers.map((l) => l.n).join() === "2,3", `freed ${JSON.stringify(freed)}`);
+}
+
 // Changed runs kept by their numbers: the least recently laid go first, never one of this frame.
 {
   const runs = new Painter.PaintedRuns(2, Infinity);
