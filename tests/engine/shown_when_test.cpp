@@ -49,6 +49,15 @@ const char* const kArea = R"({
   ]
 })";
 
+// The item is drawn cut to the rectangle (x, y, w, h).
+void ExpectCutTo(const DrawItem& item, float x, float y, float w, float h) {
+    EXPECT_TRUE(item.clipped);
+    EXPECT_EQ(item.clip.x, x);
+    EXPECT_EQ(item.clip.y, y);
+    EXPECT_EQ(item.clip.w, w);
+    EXPECT_EQ(item.clip.h, h);
+}
+
 class ShownWhenTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -116,19 +125,11 @@ TEST_F(ShownWhenTest, APictureFollowsItsSharedFieldAtOnceWithWhatLiesInIt) {
 TEST_F(ShownWhenTest, AClippingObjectCutsItsDrawingAndItsChildrensToItsFrame) {
     const auto window = DrawnBy("A/Window");
     ASSERT_EQ(window.size(), 1u);
-    EXPECT_TRUE(window[0].clipped);
-    EXPECT_EQ(window[0].clip.x, 100);
-    EXPECT_EQ(window[0].clip.y, 200);
-    EXPECT_EQ(window[0].clip.w, 50);
-    EXPECT_EQ(window[0].clip.h, 40);
+    ExpectCutTo(window[0], 100, 200, 50, 40);
     // A clipping child inside it is cut to the part of its frame that lies within its parent's.
     const auto pane = DrawnBy("A/Pane");
     ASSERT_EQ(pane.size(), 1u);
-    EXPECT_TRUE(pane[0].clipped);
-    EXPECT_EQ(pane[0].clip.x, 130);
-    EXPECT_EQ(pane[0].clip.y, 220);
-    EXPECT_EQ(pane[0].clip.w, 20);
-    EXPECT_EQ(pane[0].clip.h, 20);
+    ExpectCutTo(pane[0], 130, 220, 20, 20);
     // What lies outside a clipping object is drawn whole, and so covers the screen.
     const auto open = DrawnBy("A/Open");
     ASSERT_EQ(open.size(), 1u);

@@ -258,6 +258,22 @@ function showsChange(pic, want, before, what) {
   expect(match >= 0.8 * differ, `${what}: the page shows only ${match} of the ${differ} points that changed in the window`);
 }
 
+// A server hook (hooks.before) that answers the requests for `pathname` with answer(res)
+// instead of the file; others are served as they are.
+function answerFor(pathname, answer) {
+  return (req, res, url) => {
+    if (url.pathname !== pathname) return false;
+    answer(res);
+    return true;
+  };
+}
+
+// Bytes sent as they are, of no particular type.
+function sendBytes(res, bytes) {
+  res.writeHead(200, { "content-type": "application/octet-stream", "cache-control": "no-store" });
+  res.end(bytes);
+}
+
 // Holds the page's game loop after the frame it runs next: that frame's picture stays on the
 // screen, and its draw list in the module, until releaseLoop.
 async function holdLoop(page) {
@@ -924,12 +940,7 @@ async function run(browser, base) {
     const fresh = await openPage(context, base);
     const wasm = fs.readFileSync(path.join(site, "fourdoors.wasm"));
     try {
-      hooks.before = (req, res, url) => {
-        if (url.pathname !== "/fourdoors.wasm") return false;
-        res.writeHead(200, { "content-type": "application/octet-stream", "cache-control": "no-store" });
-        res.end(wasm);
-        return true;
-      };
+      hooks.before = answerFor("/fourdoors.wasm", (res) => sendBytes(res, wasm));
       await startGame(fresh);
       await runFor(fresh, 0.5);
     } finally {
@@ -985,11 +996,7 @@ async function run(browser, base) {
         const fresh = await openPage(context, base);
         try {
           await fresh.evaluateOnNewDocument(() => { window.FourDoorsStallMs = 1500; });
-          hooks.before = (req, res, url) => {
-            if (url.pathname !== file) return false;
-            answer(res);
-            return true;
-          };
+          hooks.before = answerFor(file, answer);
           await fresh.goto(base + "/?scene=MainScene", { waitUntil: "load" });
           await fresh.waitForFunction(() => window.fourDoors.loadError).catch(() => { throw new Error(what + ": no load error"); });
           const [text, button] = await fresh.$eval("#message", (m) => [
@@ -1028,12 +1035,7 @@ async function run(browser, base) {
       const context = await browser.createBrowserContext();
       const fresh = await openPage(context, base);
       try {
-        hooks.before = (req, res, url) => {
-          if (url.pathname !== "/fourdoors.data") return false;
-          res.writeHead(200, { "content-type": "application/octet-stream", "cache-control": "no-store" });
-          res.end(served);
-          return true;
-        };
+        hooks.before = answerFor("/fourdoors.data", (res) => sendBytes(res, served));
         if (prepare) await fresh.evaluateOnNewDocument(prepare, version);
         expectedWarnings = [];
         await startGame(fresh);
@@ -1089,11 +1091,7 @@ async function run(browser, base) {
         res.end(catalogue);
       });
       try {
-        hooks.before = (req, res, url) => {
-          if (url.pathname !== "/ja.json" || !query.includes("lang=ja")) return false;
-          held.push(res);
-          return true;
-        };
+        hooks.before = query.includes("lang=ja") ? answerFor("/ja.json", (res) => held.push(res)) : null;
         await fresh.evaluateOnNewDocument(refuse);
         await startGame(fresh, query);
         await runFor(fresh, 1.0);  // past the start's fade, when the turn buttons take taps
