@@ -80,7 +80,8 @@ var FourDoorsAccess = (function () {
     } catch (e) {
       return;
     }
-    if (d.language) document.documentElement.lang = d.language;
+    // Written only when it changes: the browser restyles the whole page for a new lang.
+    if (d.language && document.documentElement.lang !== d.language) document.documentElement.lang = d.language;
     var newView = d.text !== this.text;
     this.text = d.text;
     if (newView) this.view.textContent = d.text;

@@ -429,8 +429,11 @@
     var p = Module._fd_draw_data() >> 2;
     var data = Module.HEAPF32.subarray(p, p + Module._fd_draw_length());
     if (changed) changedAt = now;
-    var single = changed && !repaint && !moved ? painter.change(data, texts) : null;
-    light = changed && !repaint && (moved || single.share > SHARP_CHANGE_SHARE);
+    // While a light picture is shown, a change is painted light too: painting it sharp would
+    // paint the whole picture sharp, at once thrown away when the change starts an animation
+    // (the press of an arrow that turns the hall).
+    var single = changed && !repaint && !moved && !light ? painter.change(data, texts) : null;
+    light = changed && !repaint && (moved || light || single.share > SHARP_CHANGE_SHARE);
     if (light) painter.paintMoving(data, texts, box);
     else painter.paint(data, texts, box, single && single.box);
     moved = changed;

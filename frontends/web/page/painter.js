@@ -597,6 +597,8 @@ var FourDoorsPainter = (function () {
     this.painted = new PaintedRuns(MAX_PAINTED_RUNS, MAX_PAINTED_PIXELS);  // changed records, by what they draw
     this.strips = {};     // the edges' strips by side
     this.frame = 0;
+    this.runsAt = {};     // the run shown at each place in the last frame, by place
+    this.slots = {};      // canvases that show the runs of an animation, by place
   }
 
   function element(tag, css) {
@@ -734,6 +736,8 @@ var FourDoorsPainter = (function () {
       this.dropLayers([]);
       this.cache.clear().forEach(release);
       this.painted.clear().forEach(release);
+      this.dropSlots({});
+      this.runsAt = {};
       this.lightKey = key;
       var a = this.area.style;
       a.left = light.x * light.css + "px";
@@ -743,7 +747,7 @@ var FourDoorsPainter = (function () {
     }
     var s = light.scale, px = 1 / s;
     var pieces = planPieces(this.layers, last, data, texts, 2 * px, this.cache.layers);
-    var shown = [], layers = [];
+    var shown = [], layers = [], runsAt = {}, slots = {};
     for (var p = 0; p < pieces.length; ++p) {
       var piece = pieces[p], layer = piece.layer;
       if (layer) {
@@ -759,11 +763,11 @@ var FourDoorsPainter = (function () {
       } else {
         piece.box = intersection(recordsBox(data, piece.from, piece.to, texts, 2 * px), GAME_AREA);
         if (isEmpty(piece.box)) continue;
-        var run = this.paintedRun(data, piece, texts, light);
+        var run = this.showRun(data, piece, texts, light, runsAt, slots);
         piece.x = run.x;
         piece.y = run.y;
         piece.canvas = run.canvas;
-        piece.element = elementOf(run);
+        piece.element = run.element;
         piece.id = run.id;
       }
       if (!piece.canvas) continue;  // nothing of it to see
@@ -771,6 +775,8 @@ var FourDoorsPainter = (function () {
       shown.push(piece);
     }
     this.dropLayers(layers);
+    this.dropSlots(slots);
+    this.runsAt = runsAt;
     this.arrange(shown);
     this.extendEdges(shown, light);
     setStyle(this.root, "display", "block");
@@ -779,27 +785,68 @@ var FourDoorsPainter = (function () {
     setStyle(this.under, "opacity", "0");
   };
 
-  // The canvas of changed records, data[piece.from, piece.to), inside the piece's box: the one
-  // painted before for the same numbers, or a new one. One laid a second time is shown from a
-  // bitmap from then on, as a layer is.
-  MotionView.prototype.paintedRun = function (data, piece, texts, light) {
+  // Shows the changed records data[piece.from, piece.to), inside the piece's box, and answers
+  // {canvas, element, x, y, id}: the canvas they are drawn on, the element that shows them, at
+  // light pixel (x, y), and a number for what the canvas holds.
+  //
+  // Records seen before at the same place are shown from the canvas painted then; one laid a
+  // second time is shown from a bitmap from then on, as a layer is. Where a run takes the place
+  // of another from one frame to the next (a press, a fade), a slot shows it instead: a canvas
+  // kept at that place, drawn from the run's canvas or, for numbers not seen before, painted
+  // with the records themselves, which are not kept (an animation's frames rarely come back,
+  // and would push out of the cache the runs that do). So an animation is one element
+  // throughout: an element put in or taken out of the page costs the browser a restyle and a
+  // new layer. runsAt, slots: what this frame shows at each place, filled in.
+  MotionView.prototype.showRun = function (data, piece, texts, light, runsAt, slots) {
+    var r = lightPixels(piece.box, light), w = r.right - r.left, h = r.bottom - r.top;
+    var at = r.left + "," + r.top + "," + w + "x" + h;
     var key = Array.prototype.join.call(data.subarray(piece.from, piece.to), ",");
     var run = this.painted.get(key);
-    if (run && run.frame !== this.frame) {
+    if (run && run.frame === this.frame) run = null;  // laid already in this frame: a copy
+    var before = this.runsAt[at], slot = this.slots[at];
+    if (!slot && before !== undefined && (!run || before !== run.id)) {
+      slot = this.slots[at] = { canvas: lightCanvas(w, h, light.css), id: 0 };
+    }
+    if (slot) {
+      slots[at] = slot;
+      var ctx = slot.canvas.getContext("2d");
+      if (!run || slot.id !== run.id) {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.clearRect(0, 0, w, h);
+        if (run) {
+          ctx.drawImage(run.canvas, 0, 0);
+        } else {
+          ctx.setTransform(light.scale, 0, 0, light.scale, light.x - r.left, light.y - r.top);
+          new Painter(slot.canvas, true).drawRecords(data, piece.from, piece.to, texts, 1 / light.scale, true);
+        }
+        slot.id = run ? run.id : ++layerCount;
+      }
+      runsAt[at] = slot.id;
+      return { canvas: slot.canvas, element: slot.canvas, x: r.left, y: r.top, id: slot.id };
+    }
+    if (run) {
       run.frame = this.frame;
       if (!run.image && !run.settling) {
         run.settling = true;
         settleAsImage(run);
       }
-      return run;
+    } else {
+      var painter = new Painter(lightCanvas(w, h, light.css), true);
+      painter.ctx.setTransform(light.scale, 0, 0, light.scale, light.x - r.left, light.y - r.top);
+      painter.drawRecords(data, piece.from, piece.to, texts, 1 / light.scale, true);
+      run = { canvas: painter.canvas, image: null, x: r.left, y: r.top, id: ++layerCount, frame: this.frame };
+      if (!this.painted.get(key)) this.painted.put(key, run, this.frame).forEach(release);
     }
-    var s = light.scale, r = lightPixels(piece.box, light);
-    var painter = new Painter(lightCanvas(r.right - r.left, r.bottom - r.top, light.css), true);
-    painter.ctx.setTransform(s, 0, 0, s, light.x - r.left, light.y - r.top);
-    painter.drawRecords(data, piece.from, piece.to, texts, 1 / s, true);
-    run = { canvas: painter.canvas, image: null, x: r.left, y: r.top, id: ++layerCount, frame: this.frame };
-    if (!this.painted.get(key)) this.painted.put(key, run, this.frame).forEach(release);
-    return run;
+    runsAt[at] = run.id;
+    return { canvas: run.canvas, element: elementOf(run), x: run.x, y: run.y, id: run.id };
+  };
+
+  // Keeps the slots in `kept`, lets the others go.
+  MotionView.prototype.dropSlots = function (kept) {
+    for (var at in this.slots) {
+      if (!kept[at]) letGo(this.slots[at].canvas);
+    }
+    this.slots = kept;
   };
 
   // Keeps `layers`; the others go to the cache, which frees the canvases of the oldest.
