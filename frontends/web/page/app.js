@@ -415,8 +415,9 @@
   var changedAt = 0;    // when the picture last changed
 
   // A frame that draws what the last one drew leaves the canvas as it is, unless the screen
-  // shows a light picture that has been still long enough: that is painted sharp. A single
-  // small change (a press, a digit) is painted sharp at once, and only where it changed.
+  // shows a light picture that has been still long enough: that is painted sharp, a band per
+  // frame. A single small change (a press, a digit) is painted sharp at once, and only where
+  // it changed.
   function paintFrame(now) {
     var changed = repaint || Module._fd_draw_changed();
     var sharpen = !changed && light && now - changedAt >= SHARPEN_AFTER_MS;
@@ -428,17 +429,35 @@
     while (texts.length < n) texts.push(Module.UTF8ToString(Module._fd_text(texts.length)));
     var p = Module._fd_draw_data() >> 2;
     var data = Module.HEAPF32.subarray(p, p + Module._fd_draw_length());
-    if (changed) changedAt = now;
+    status.paints++;
+    if (sharpen) {
+      if (painter.sharpen(data, texts, box)) light = false;
+      moved = false;
+      return;
+    }
+    changedAt = now;
     // While a light picture is shown, a change is painted light too: painting it sharp would
     // paint the whole picture sharp, at once thrown away when the change starts an animation
     // (the press of an arrow that turns the hall).
-    var single = changed && !repaint && !moved && !light ? painter.change(data, texts) : null;
-    light = changed && !repaint && (moved || light || single.share > SHARP_CHANGE_SHARE);
+    var single = !repaint && !moved && !light ? painter.change(data, texts) : null;
+    light = !repaint && (moved || light || single.share > SHARP_CHANGE_SHARE);
     if (light) painter.paintMoving(data, texts, box);
     else painter.paint(data, texts, box, single && single.box);
-    moved = changed;
+    moved = true;
     repaint = false;
-    status.paints++;
+  }
+
+  // The words follow what can be tapped too, which a cover changes without a picture: they
+  // are read at every frame that leaves the picture as it was, and every so often while it
+  // moves (reading them costs a slow phone a tenth of a frame; an animation's words hardly
+  // change). A press meets the game as the words last read say: the buttons and the module's
+  // list of controls are read together.
+  var DESCRIBE_WHILE_MOVING_MS = 100;
+  var describedAt = -Infinity;
+  function describe(now) {
+    if (moved && now - describedAt < DESCRIBE_WHILE_MOVING_MS) return;
+    describedAt = now;
+    access.update(Module.UTF8ToString(Module._fd_describe()));
   }
 
   function frame(now) {
@@ -460,9 +479,7 @@
         return;
       }
       paintFrame(now);
-      // The words follow what can be tapped too, which a cover changes without a picture:
-      // read every frame, so that a press between frames meets the game as its words say.
-      access.update(Module.UTF8ToString(Module._fd_describe()));
+      describe(now);
       playSounds();
     } catch (e) {
       fail(e && e.message ? e.message : String(e));

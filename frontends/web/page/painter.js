@@ -550,6 +550,7 @@ var FourDoorsPainter = (function () {
     this.motion = null;  // the view laid over this canvas while the picture moves
     this.last = null;    // the numbers of the last frame painted
     this.showsLast = false;  // this canvas shows that frame
+    this.sharpened = 0;  // bands of a light frame painted sharp so far (see sharpen)
   }
 
   // What this frame changes from the last one painted: {box, share}, the box in reference
@@ -574,6 +575,7 @@ var FourDoorsPainter = (function () {
     this.motion.paint(this.last, data, texts, light);
     this.last = data.slice();
     this.showsLast = false;  // this canvas shows an older picture under the view
+    this.sharpened = 0;
   };
 
   // --- the view of a moving picture ----------------------------------------------------------
@@ -982,9 +984,34 @@ var FourDoorsPainter = (function () {
   // last frame painted, which this canvas shows; only it is painted again (a press, a digit:
   // a fraction of the full paint's cost).
   Painter.prototype.paint = function (data, texts, box, region) {
-    var ctx = this.ctx, px = 1 / box.scale;
+    var px = 1 / box.scale;
     var only = region && this.showsLast && !isEmpty(region)
       ? { x0: region.x0 - 2 * px, y0: region.y0 - 2 * px, x1: region.x1 + 2 * px, y1: region.y1 + 2 * px } : null;
+    this.paintArea(data, texts, box, only);
+    // The edges drawn out again only when they may have changed.
+    if (!only || !contains({ x0: 2 * px, y0: 2 * px, x1: REF_W - 2 * px, y1: REF_H - 2 * px }, only)) this.extendEdges(box);
+    this.showFrame(data);
+  };
+
+  // Bands the still picture is painted sharp in, one per frame (see sharpen).
+  var SHARPEN_BANDS = 4;
+
+  // Paints the still picture of a light frame sharp, one band of the game area per call, under
+  // the light view that shows it meanwhile; answers whether it is done, the view taken away.
+  // Painted whole in one frame, the sharp picture would cost a slow phone several frames, and
+  // a tap in them would wait. A frame painted otherwise meanwhile starts it again.
+  Painter.prototype.sharpen = function (data, texts, box) {
+    var band = this.sharpened;
+    this.paintArea(data, texts, box, { x0: 0, y0: band * REF_H / SHARPEN_BANDS, x1: REF_W, y1: (band + 1) * REF_H / SHARPEN_BANDS });
+    if (++this.sharpened < SHARPEN_BANDS) return false;
+    this.extendEdges(box);
+    this.showFrame(data);
+    return true;
+  };
+
+  // Paints the game area of the frame, or only `only` of it (reference units).
+  Painter.prototype.paintArea = function (data, texts, box, only) {
+    var ctx = this.ctx, px = 1 / box.scale;
     ctx.save();
     if (only) {
       var r = lightPixels(only, box);
@@ -1000,10 +1027,13 @@ var FourDoorsPainter = (function () {
     if (only) this.drawRecordsMeeting(data, texts, px, only);
     else this.drawRecords(data, 0, data.length, texts, px, true);
     ctx.restore();
-    // The edges drawn out again only when they may have changed.
-    if (!only || !contains({ x0: 2 * px, y0: 2 * px, x1: REF_W - 2 * px, y1: REF_H - 2 * px }, only)) this.extendEdges(box);
+  };
+
+  // This canvas now shows the frame painted on it, and the light view goes.
+  Painter.prototype.showFrame = function (data) {
     this.last = data.slice();
     this.showsLast = true;
+    this.sharpened = 0;
     if (this.motion) this.motion.hide();
   };
 
