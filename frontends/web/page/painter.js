@@ -613,6 +613,7 @@ var FourDoorsPainter = (function () {
   // of layers let go are kept for the next layer of the same size: a new canvas costs the
   // browser more than painting one (a turn of the hall makes the same layers each time).
   var spare = [], MAX_SPARE = 8;
+  var LIGHT_CANVAS_STYLE = "position:absolute;left:0;top:0;transform-origin:0 0;";
   function lightCanvas(w, h, css) {
     for (var i = 0; i < spare.length; ++i) {
       var c = spare[i];
@@ -624,7 +625,7 @@ var FourDoorsPainter = (function () {
       sizeCanvas(c, w, h, css);
       return c;
     }
-    c = element("canvas", "position:absolute;left:0;top:0;transform-origin:0 0;");
+    c = element("canvas", LIGHT_CANVAS_STYLE);
     sizeCanvas(c, w, h, css);
     return c;
   }
@@ -684,11 +685,49 @@ var FourDoorsPainter = (function () {
     var r = lightPixels(layer.covered, light), s = light.scale;
     layer.left = r.left;
     layer.top = r.top;
-    var p = new Painter(lightCanvas(r.right - r.left, r.bottom - r.top, light.css), true);
-    p.ctx.setTransform(s, 0, 0, s, light.x - r.left, light.y - r.top);
-    p.drawRecords(layer.ref, 0, layer.ref.length, texts, 1 / s, false);
-    layer.canvas = p.canvas;
-    settleAsImage(layer);
+    var picture = paintPicture(r.right - r.left, r.bottom - r.top, light.css, function (p) {
+      p.ctx.setTransform(s, 0, 0, s, light.x - r.left, light.y - r.top);
+      p.drawRecords(layer.ref, 0, layer.ref.length, texts, 1 / s, false);
+    });
+    layer.canvas = picture.canvas;
+    layer.image = picture.image;
+    if (!layer.image) settleAsImage(layer);
+  }
+
+  // Whether a picture can be painted off the page and handed to it as a bitmap, without the
+  // copy that createImageBitmap makes of a canvas (and without the canvas on the page while
+  // that copy is on its way).
+  var direct = null;
+  function paintsDirect() {
+    if (direct === null) {
+      try {
+        direct = typeof OffscreenCanvas === "function" && !!new OffscreenCanvas(1, 1).getContext("2d") &&
+          typeof OffscreenCanvas.prototype.transferToImageBitmap === "function" &&
+          !!document.createElement("canvas").getContext("bitmaprenderer");
+      } catch (e) {
+        direct = false;
+      }
+    }
+    return direct;
+  }
+
+  // A picture of w x h light pixels painted by paint(painter): {canvas, image}, the canvas to
+  // draw it from and the element that shows it, a canvas holding its bitmap (image is null
+  // where bitmaps are not made directly: the canvas painted on shows it, until settleAsImage).
+  function paintPicture(w, h, css, paint) {
+    if (!paintsDirect()) {
+      var p = new Painter(lightCanvas(w, h, css), true);
+      paint(p);
+      return { canvas: p.canvas, image: null };
+    }
+    var off = new Painter(new OffscreenCanvas(w, h), true);
+    paint(off);
+    var shown = element("canvas", LIGHT_CANVAS_STYLE);
+    shown.width = w;
+    shown.height = h;
+    shown.getContext("bitmaprenderer").transferFromImageBitmap(off.canvas.transferToImageBitmap());
+    sizeCanvas(shown, w, h, css);
+    return { canvas: shown, image: shown };
   }
 
   // The element a layer is laid with: its image once it has one, its canvas until then.
@@ -722,13 +761,13 @@ var FourDoorsPainter = (function () {
 
   // Frees what a layer is painted on.
   function release(layer) {
-    if (layer.image) {
-      if (layer.image.parentNode) layer.image.parentNode.removeChild(layer.image);
-      layer.image.width = layer.image.height = 0;
-      layer.image = null;
+    var image = layer.image, canvas = layer.canvas;
+    layer.image = layer.canvas = null;
+    if (image) {
+      if (image.parentNode) image.parentNode.removeChild(image);
+      image.width = image.height = 0;
     }
-    if (layer.canvas) letGo(layer.canvas);
-    layer.canvas = null;
+    if (canvas && canvas !== image) letGo(canvas);
   }
 
   MotionView.prototype.paint = function (last, data, texts, light) {
@@ -791,8 +830,9 @@ var FourDoorsPainter = (function () {
   // {canvas, element, x, y, id}: the canvas they are drawn on, the element that shows them, at
   // light pixel (x, y), and a number for what the canvas holds.
   //
-  // Records seen before at the same place are shown from the canvas painted then; one laid a
-  // second time is shown from a bitmap from then on, as a layer is. Where a run takes the place
+  // Records seen before at the same place are shown from the picture painted then (where
+  // bitmaps are not made directly, one laid a second time is shown from a bitmap from then on,
+  // as a layer is). Where a run takes the place
   // of another from one frame to the next (a press, a fade), a slot shows it instead: a canvas
   // kept at that place, drawn from the run's canvas or, for numbers not seen before, painted
   // with the records themselves, which are not kept (an animation's frames rarely come back,
@@ -833,10 +873,11 @@ var FourDoorsPainter = (function () {
         settleAsImage(run);
       }
     } else {
-      var painter = new Painter(lightCanvas(w, h, light.css), true);
-      painter.ctx.setTransform(light.scale, 0, 0, light.scale, light.x - r.left, light.y - r.top);
-      painter.drawRecords(data, piece.from, piece.to, texts, 1 / light.scale, true);
-      run = { canvas: painter.canvas, image: null, x: r.left, y: r.top, id: ++layerCount, frame: this.frame };
+      var picture = paintPicture(w, h, light.css, function (p) {
+        p.ctx.setTransform(light.scale, 0, 0, light.scale, light.x - r.left, light.y - r.top);
+        p.drawRecords(data, piece.from, piece.to, texts, 1 / light.scale, true);
+      });
+      run = { canvas: picture.canvas, image: picture.image, x: r.left, y: r.top, id: ++layerCount, frame: this.frame };
       if (!this.painted.get(key)) this.painted.put(key, run, this.frame).forEach(release);
     }
     runsAt[at] = run.id;
