@@ -682,16 +682,22 @@ var FourDoorsPainter = (function () {
     layer.painted = true;
     layer.id = ++layerCount;
     if (isEmpty(layer.covered)) return;
-    var r = lightPixels(layer.covered, light), s = light.scale;
+    var r = lightPixels(layer.covered, light);
     layer.left = r.left;
     layer.top = r.top;
     var picture = paintPicture(r.right - r.left, r.bottom - r.top, light.css, function (p) {
-      p.ctx.setTransform(s, 0, 0, s, light.x - r.left, light.y - r.top);
-      p.drawRecords(layer.ref, 0, layer.ref.length, texts, 1 / s, false);
+      paintRecords(p, layer.ref, 0, layer.ref.length, texts, light, r, false);
     });
     layer.canvas = picture.canvas;
     layer.image = picture.image;
     if (!layer.image) settleAsImage(layer);
+  }
+
+  // Paints the records d[from, to) with the painter p, whose canvas's top left corner is the
+  // light pixel (at.left, at.top); inArea as for drawRecords.
+  function paintRecords(p, d, from, to, texts, light, at, inArea) {
+    p.ctx.setTransform(light.scale, 0, 0, light.scale, light.x - at.left, light.y - at.top);
+    p.drawRecords(d, from, to, texts, 1 / light.scale, inArea);
   }
 
   // Whether a picture can be painted off the page and handed to it as a bitmap, without the
@@ -832,13 +838,13 @@ var FourDoorsPainter = (function () {
   //
   // Records seen before at the same place are shown from the picture painted then (where
   // bitmaps are not made directly, one laid a second time is shown from a bitmap from then on,
-  // as a layer is). Where a run takes the place
-  // of another from one frame to the next (a press, a fade), a slot shows it instead: a canvas
-  // kept at that place, drawn from the run's canvas or, for numbers not seen before, painted
-  // with the records themselves, which are not kept (an animation's frames rarely come back,
-  // and would push out of the cache the runs that do). So an animation is one element
-  // throughout: an element put in or taken out of the page costs the browser a restyle and a
-  // new layer. runsAt, slots: what this frame shows at each place, filled in.
+  // as a layer is). Where a run takes the place of another from one frame to the next (a
+  // press, a fade), a slot shows it instead: a canvas kept at that place, drawn from the run's
+  // canvas or, for numbers not seen before, painted with the records themselves, which are not
+  // kept (an animation's frames rarely come back, and would push out of the cache the runs
+  // that do). So an animation is one element throughout: an element put in or taken out of
+  // the page costs the browser a restyle and a new layer. runsAt, slots: what this frame shows
+  // at each place, filled in.
   MotionView.prototype.showRun = function (data, piece, texts, light, runsAt, slots) {
     var r = lightPixels(piece.box, light), w = r.right - r.left, h = r.bottom - r.top;
     var at = r.left + "," + r.top + "," + w + "x" + h;
@@ -855,12 +861,8 @@ var FourDoorsPainter = (function () {
       if (!run || slot.id !== run.id) {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.clearRect(0, 0, w, h);
-        if (run) {
-          ctx.drawImage(run.canvas, 0, 0);
-        } else {
-          ctx.setTransform(light.scale, 0, 0, light.scale, light.x - r.left, light.y - r.top);
-          new Painter(slot.canvas, true).drawRecords(data, piece.from, piece.to, texts, 1 / light.scale, true);
-        }
+        if (run) ctx.drawImage(run.canvas, 0, 0);
+        else paintRecords(new Painter(slot.canvas, true), data, piece.from, piece.to, texts, light, r, true);
         slot.id = run ? run.id : ++layerCount;
       }
       runsAt[at] = slot.id;
@@ -874,8 +876,7 @@ var FourDoorsPainter = (function () {
       }
     } else {
       var picture = paintPicture(w, h, light.css, function (p) {
-        p.ctx.setTransform(light.scale, 0, 0, light.scale, light.x - r.left, light.y - r.top);
-        p.drawRecords(data, piece.from, piece.to, texts, 1 / light.scale, true);
+        paintRecords(p, data, piece.from, piece.to, texts, light, r, true);
       });
       run = { canvas: picture.canvas, image: picture.image, x: r.left, y: r.top, id: ++layerCount, frame: this.frame };
       if (!this.painted.get(key)) this.painted.put(key, run, this.frame).forEach(release);

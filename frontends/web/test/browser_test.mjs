@@ -356,6 +356,44 @@ async function laterTurnEndsAsDrawn(page, what) {
   await runFor(page, 1.2);
 }
 
+// A later turn, watched frame by frame: the pressed arrow, which changes at every frame of its
+// animation, is shown by one element at its place throughout. Elements come into the picture
+// where the view changes (the turn's first frames and its last), not at every frame of an
+// animation, which would cost the browser a restyle and a new layer each time.
+async function animationKeepsItsElement(page, what) {
+  await page.evaluate(() => {
+    const area = document.getElementById("moving").firstChild;
+    const watch = window.fdWatch = { frame: 0, added: {}, run: true };
+    const tick = () => {
+      watch.frame++;
+      if (watch.run) window.requestAnimationFrame(tick);
+    };
+    window.requestAnimationFrame(tick);
+    watch.observer = new MutationObserver((changes) => {
+      for (const c of changes) watch.added[watch.frame] = (watch.added[watch.frame] || 0) + c.addedNodes.length;
+    });
+    watch.observer.observe(area, { childList: true });
+  });
+  await tap(page, "KaitenScript.RightButton");
+  await runFor(page, 0.2);
+  await page.waitForFunction(() => window.fourDoors.tapTarget("KaitenScript.RightButton"), { polling: "raf", timeout: 10000 });
+  const added = await page.evaluate(() => {
+    const watch = window.fdWatch;
+    watch.run = false;
+    watch.observer.disconnect();
+    return watch.added;
+  });
+  const frames = Object.keys(added).map(Number).filter((f) => added[f] > 0).sort((a, b) => a - b);
+  let longest = 0;
+  for (let i = 0, run = 0; i < frames.length; ++i) {
+    run = i > 0 && frames[i] === frames[i - 1] + 1 ? run + 1 : 1;
+    longest = Math.max(longest, run);
+  }
+  if (process.env.FD_WEB_TEST_VERBOSE) console.log(`         ${what}, a later turn: elements added at frames ${frames.map((f) => f + ":" + added[f]).join(" ")}`);
+  expect(longest <= 3, `${what}: elements were added to the picture in ${longest} frames one after the other (${JSON.stringify(added)})`);
+  await runFor(page, 1.2);
+}
+
 async function storedSave(page) {
   return page.evaluate((k) => localStorage.getItem(k), SAVE_KEY);
 }
@@ -484,7 +522,10 @@ async function run(browser, base) {
           }
           await runFor(fresh, 1.2);
           await fresh.waitForFunction(() => getComputedStyle(document.getElementById("moving")).display === "none");
-          if (turn === 1 && view === VIEWPORT) await laterTurnEndsAsDrawn(fresh, what);
+          if (turn === 1 && view === VIEWPORT) {
+            await laterTurnEndsAsDrawn(fresh, what);
+            await animationKeepsItsElement(fresh, what);
+          }
           await holdLoop(fresh);
           try {
             const opacity = await fresh.$eval("#game", (c) => getComputedStyle(c).opacity);

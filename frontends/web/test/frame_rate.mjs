@@ -5,9 +5,11 @@
 //
 // With --runs N each view is measured N times (a fresh page each time) and the median is
 // given with the lowest and highest; --views picks some of the views (title,hall,turning,...).
+// --warm S does what the view is measured doing for S seconds first (for the turning hall:
+// each door's view has been painted once), at the same CPU.
 //
 //   node frame_rate.mjs --site build-web/site [--seconds 2] [--slowdown 4] [--dpr 3]
-//                       [--runs 1] [--views turning,video]
+//                       [--runs 1] [--views turning,video] [--warm 0]
 import fs from "node:fs";
 import path from "node:path";
 
@@ -23,6 +25,7 @@ const slowdown = Number(option("--slowdown", "4"));
 const dpr = Number(option("--dpr", "3"));
 const runs = Math.max(1, Number(option("--runs", "1")));
 const only = option("--views", "").split(",").filter(Boolean);
+const warm = Number(option("--warm", "0"));
 
 async function tap(page, name) {
   const at = await page.evaluate((n) => window.fourDoors.tapTarget(n), name);
@@ -39,9 +42,9 @@ async function settle(page, s) {
 const views = [
   ["title", "TitleScene", [], null],
   ["hall", "MainScene", [], null],
-  ["turning", "MainScene", [], async (page) => {
+  ["turning", "MainScene", [], async (page, s) => {
     // A turn as soon as the last one ends, for the whole time.
-    for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+    for (const end = Date.now() + s * 1000; Date.now() < end;) {
       const at = await page.evaluate(() => window.fourDoors.tapTarget("KaitenScript.RightButton"));
       if (at) await page.touchscreen.tap(at.x, at.y);
       await new Promise((r) => setTimeout(r, 50));
@@ -75,8 +78,9 @@ async function measure(scene, steps, during) {
     const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: slowdown });
     await new Promise((r) => setTimeout(r, 300));
+    if (during && warm > 0) await during(page, warm);
     const before = await page.evaluate(() => [window.fourDoors.frames, window.fourDoors.paints, performance.now()]);
-    if (during) await during(page);
+    if (during) await during(page, seconds);
     else await new Promise((r) => setTimeout(r, seconds * 1000));
     const after = await page.evaluate(() => [window.fourDoors.frames, window.fourDoors.paints, performance.now()]);
     const elapsed = (after[2] - before[2]) / 1000;
@@ -90,7 +94,7 @@ const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}`;
 const { browser, profile } = await launchBrowser();
 try {
-  console.log(`view      fps   painted  (CPU x${slowdown}, DPR ${dpr}, ${seconds} s each` +
+  console.log(`view      fps   painted  (CPU x${slowdown}, DPR ${dpr}, ${seconds} s each` + (warm > 0 ? ` after ${warm} s` : "") +
     (runs > 1 ? `, median (lowest-highest) of ${runs} runs)` : ")"));
   for (const [name, scene, steps, during] of views) {
     if (only.length && !only.includes(name)) continue;
