@@ -930,6 +930,11 @@ async function run(browser, base) {
       await startGame(fresh);
       const prompt = () => fresh.$eval("#turn", (t) => (t.hidden ? "" : t.textContent.trim()));
       expect(/upright/.test(await prompt()), "the page shows: " + JSON.stringify(await prompt()));
+      const covered = await fresh.evaluate(() => {
+        const b = document.getElementById("sound").getBoundingClientRect();
+        return document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2).closest("#turn") !== null;
+      });
+      expect(covered, "the sound switch shows over the turn prompt");
       const paused = await fresh.evaluate(() => window.fourDoors.gameTime());
       await new Promise((r) => setTimeout(r, 500));
       expect(await fresh.evaluate(() => window.fourDoors.gameTime()) === paused, "the game ran under the prompt");
