@@ -12,6 +12,9 @@ var FourDoorsAccess = (function () {
   var KEYBOARD_KEYS = { Tab: 1, Enter: 1, " ": 1, ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1 };
   // The arrows step through the controls as Tab and Shift+Tab do, wrapping round at the ends.
   var STEPS = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
+  // How far the focus ring reaches beyond the control it is round, in CSS pixels (its border,
+  // padding and shadow in the page's style).
+  var RING_OUTSIDE = 7;
 
   // `root`: the off-screen layer's element; `ring`: the focus ring's element over the picture;
   // `press(i)` taps the i-th control; `place([x, y, w, h])` answers a frame in reference units
@@ -130,12 +133,17 @@ var FourDoorsAccess = (function () {
       this.ring.hidden = true;
       return;
     }
+    // A control at the screen's edge (one over the whole screen: the ending's door) keeps its
+    // ring inside the screen, where it can be seen.
     var box = this.place(frame);
+    var left = Math.max(box.left, RING_OUTSIDE), top = Math.max(box.top, RING_OUTSIDE);
+    var right = Math.min(box.left + box.width, window.innerWidth - RING_OUTSIDE);
+    var bottom = Math.min(box.top + box.height, window.innerHeight - RING_OUTSIDE);
     var style = this.ring.style;
-    style.left = box.left + "px";
-    style.top = box.top + "px";
-    style.width = box.width + "px";
-    style.height = box.height + "px";
+    style.left = left + "px";
+    style.top = top + "px";
+    style.width = Math.max(0, right - left) + "px";
+    style.height = Math.max(0, bottom - top) + "px";
     this.ring.hidden = false;
   };
 

@@ -1207,6 +1207,28 @@ async function run(browser, base) {
     }
   });
 
+  await check("the ring round a control over the whole screen (the ending's door) lies inside the screen", async () => {
+    const fresh = await openPage(browser, base);
+    try {
+      await startGame(fresh, "scene=EndScene");
+      await runFor(fresh, 0.5);
+      // The view puts the focus on the door; Tab and back shows its ring.
+      await fresh.keyboard.press("Tab");
+      await fresh.keyboard.down("Shift");
+      await fresh.keyboard.press("Tab");
+      await fresh.keyboard.up("Shift");
+      await runFor(fresh, 0.2);
+      const r = await fresh.evaluate(() => {
+        const ring = document.getElementById("focus-ring"), b = ring.getBoundingClientRect();
+        return { name: document.activeElement.textContent, shown: !ring.hidden, left: b.left, top: b.top, right: b.right, bottom: b.bottom, w: innerWidth, h: innerHeight };
+      });
+      expect(/open/i.test(r.name) && r.shown, `the focus is on "${r.name}", the ring shown: ${r.shown}`);
+      expect(r.left >= 0 && r.top >= 0 && r.right <= r.w && r.bottom <= r.h, "the ring reaches past the screen: " + JSON.stringify(r));
+    } finally {
+      await fresh.close();
+    }
+  });
+
   await check("a keyboard's focus shows a ring round the control that Enter taps; a touch hides it", async () => {
     const words = (p) => p.evaluate(() => document.getElementById("access-view").textContent);
     const ring = (p) => p.evaluate(() => {
