@@ -972,11 +972,14 @@ var FourDoorsPainter = (function () {
       var W = light.width, H = light.height, gw = e.right - e.left, gh = e.bottom - e.top;
       var sides = e.left > 0 || e.right < W;
       var none = { sig: "" };
-      var top = e.top > 0 || sides ? strip("top", e.left, e.top, gw, 1, [e.left, 0, gw, e.top]) : none;
-      var bottom = e.bottom < H || sides ? strip("bottom", e.left, e.bottom - 1, gw, 1, [e.left, e.bottom, gw, H - e.bottom]) : none;
+      // Each strip also covers the game's own outermost whole row or column, which it shows:
+      // the light picture's part-covered row beyond it, scaled up by the browser, would
+      // otherwise bleed into it, a dark line along the game's edge while the picture moves.
+      var top = e.top > 0 || sides ? strip("top", e.left, e.top, gw, 1, [e.left, 0, gw, e.top + 1]) : none;
+      var bottom = e.bottom < H || sides ? strip("bottom", e.left, e.bottom - 1, gw, 1, [e.left, e.bottom - 1, gw, H - e.bottom + 1]) : none;
       var ends = { top: top, bottom: bottom };
-      if (e.left > 0) strip("left", e.left, e.top, 1, gh, [0, 0, e.left, H], ends);
-      if (e.right < W) strip("right", e.right - 1, e.top, 1, gh, [e.right, 0, W - e.right, H], ends);
+      if (e.left > 0) strip("left", e.left, e.top, 1, gh, [0, 0, e.left + 1, H], ends);
+      if (e.right < W) strip("right", e.right - 1, e.top, 1, gh, [e.right - 1, 0, W - e.right + 1, H], ends);
     }
     for (var name in this.strips) {
       if (!used[name]) setStyle(this.strips[name].painter.canvas, "display", "none");

@@ -356,6 +356,31 @@ async function laterTurnEndsAsDrawn(page, what) {
   await runFor(page, 1.2);
 }
 
+// The game area's edges meet the bars drawn out of them without a seam: along each edge that
+// has a bar beyond it, no line of pixels is darker than the pixels a few rows out on both
+// sides. `area`: the game area in device pixels.
+function expectNoSeam(img, area, what) {
+  const brightness = (x, y) => {
+    const i = (y * img.width + x) * img.bpp;
+    return img.px[i] + img.px[i + 1] + img.px[i + 2];
+  };
+  const edges = [];
+  if (area.y > 8) edges.push({ across: "rows", at: Math.round(area.y) });
+  if (area.y + area.h < img.height - 8) edges.push({ across: "rows", at: Math.round(area.y + area.h) });
+  if (area.x > 8) edges.push({ across: "columns", at: Math.round(area.x) });
+  if (area.x + area.w < img.width - 8) edges.push({ across: "columns", at: Math.round(area.x + area.w) });
+  for (const edge of edges) {
+    for (let k = 1; k < 8; ++k) {
+      const t = edge.across === "rows" ? Math.round(area.x + area.w * k / 8) : Math.round(area.y + area.h * k / 8);
+      const at = (d) => (edge.across === "rows" ? brightness(t, edge.at + d) : brightness(edge.at + d, t));
+      const beside = Math.min(at(-6), at(6));
+      for (let d = -4; d <= 4; ++d) {
+        expect(at(d) >= beside - 24, `${what}: a dark line along the game's edge (${edge.across} at ${edge.at + d}, ${t}): ${at(d)} against ${beside} beside it`);
+      }
+    }
+  }
+}
+
 // A later turn, watched frame by frame: the pressed arrow, which changes at every frame of its
 // animation, is shown by one element at its place throughout. Elements come into the picture
 // where the view changes (the turn's first frames and its last), not at every frame of an
@@ -513,7 +538,9 @@ async function run(browser, base) {
             await holdLoop(fresh);
             try {
               expect(await moving(), `${what}: the turning hall is not painted light`);
-              const share = sameShare(decodePng(await fresh.screenshot({ type: "png" })), await paintedDirectly(fresh, 1), 32);
+              const seen = decodePng(await fresh.screenshot({ type: "png" }));
+              expectNoSeam(seen, await fresh.evaluate(() => window.fourDoors.gameArea()), `${what}, turn ${turn + 1} at ${after} s`);
+              const share = sameShare(seen, await paintedDirectly(fresh, 1), 32);
               if (process.env.FD_WEB_TEST_VERBOSE) console.log(`         ${what}, turn ${turn + 1} at ${after} s: ${(share * 100).toFixed(2)}% alike`);
               expect(share >= 0.98, `${what}, turn ${turn + 1} at ${after} s: only ${(share * 100).toFixed(2)}% of the pixels are as the frame draws them`);
             } finally {
