@@ -728,12 +728,22 @@ var FourDoorsPainter = (function () {
     }
     var off = new Painter(new OffscreenCanvas(w, h), true);
     paint(off);
-    var shown = element("canvas", LIGHT_CANVAS_STYLE);
-    shown.width = w;
-    shown.height = h;
-    shown.getContext("bitmaprenderer").transferFromImageBitmap(off.canvas.transferToImageBitmap());
+    var shown = bitmapCanvas(off.canvas.transferToImageBitmap(), w, h);
+    shown.style.cssText = LIGHT_CANVAS_STYLE;
     sizeCanvas(shown, w, h, css);
     return { canvas: shown, image: shown };
+  }
+
+  // A canvas of w x h pixels that shows the bitmap (and owns it), or null where no canvas
+  // shows bitmaps.
+  function bitmapCanvas(bitmap, w, h) {
+    var c = document.createElement("canvas");
+    var ctx = c.getContext("bitmaprenderer");
+    if (!ctx) return null;
+    c.width = w;
+    c.height = h;
+    ctx.transferFromImageBitmap(bitmap);
+    return c;
   }
 
   // The element a layer is laid with: its image once it has one, its canvas until then.
@@ -749,15 +759,11 @@ var FourDoorsPainter = (function () {
     var canvas = layer.canvas;
     if (typeof createImageBitmap !== "function") return;
     createImageBitmap(canvas).then(function (bitmap) {
-      var shown = layer.canvas === canvas ? document.createElement("canvas") : null;
-      var ctx = shown && shown.getContext("bitmaprenderer");
-      if (!ctx) {  // let go meanwhile, or no bitmaps shown here
+      var shown = layer.canvas === canvas ? bitmapCanvas(bitmap, canvas.width, canvas.height) : null;
+      if (!shown) {  // let go meanwhile, or no bitmaps shown here
         bitmap.close();
         return;
       }
-      shown.width = canvas.width;
-      shown.height = canvas.height;
-      ctx.transferFromImageBitmap(bitmap);
       shown.style.cssText = canvas.style.cssText;
       shown.fdStyle = Object.assign({}, canvas.fdStyle);
       if (canvas.parentNode) canvas.parentNode.replaceChild(shown, canvas);
