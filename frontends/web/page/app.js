@@ -201,17 +201,38 @@
   }
 
   // --- sound -----------------------------------------------------------------------------
-  // The audio context is made (or resumed) when a finger lifts: for touch, that is the first
+  // The audio context is resumed (or made) when a finger lifts: for touch, that is the first
   // moment the browser counts as the player's gesture, so the first tap's own sound plays.
   var audio = null;
   var resuming = false;  // resume() asked for in a gesture, not answered yet
   var buffers = {};
 
-  function unlockAudio() {
+  function makeAudio() {
     var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
+    if (!Context) return false;
     try {
       if (!audio) audio = new Context();
+      return true;
+    } catch (e) {
+      console.warn("fourdoors: no sound (" + e + ")");
+      audio = null;
+      return false;
+    }
+  }
+
+  // The first context a page makes costs a slow phone most of a tenth of a second (the
+  // browser starts its audio system). Made once the game shows, in idle time, it waits
+  // suspended for the first tap to resume it, and that tap starts a turn without the delay.
+  // With the sound off, none is made until the switch turns it on.
+  function prepareAudio() {
+    if (!soundOn || audio) return;
+    var later = window.requestIdleCallback || function (f) { return window.setTimeout(f, 300); };
+    later(function () { if (soundOn) makeAudio(); }, { timeout: 1000 });
+  }
+
+  function unlockAudio() {
+    if (!makeAudio()) return;
+    try {
       if (audio.state === "suspended" && !resuming) {
         resuming = true;
         var done = function () { resuming = false; };
@@ -488,6 +509,7 @@
     if (status.frames++ === 0) {
       status.firstFrameMs = performance.now();
       mark("first-frame");
+      prepareAudio();
     }
     window.requestAnimationFrame(frame);
   }

@@ -477,6 +477,10 @@ async function run(browser, base) {
     await page.goto(page.base + "/?scene=MainScene", { waitUntil: "load" });
     await until("window.fourDoors && window.fourDoors.gameTime() > 1", "the game to run");
     expect(!(await read("navigator.userActivation.hasBeenActive")), "the page had a gesture before the tap");
+    // The context is made ahead, in idle time, and waits for the tap suspended.
+    await until("window.fourDoors.audioState() !== 'none'", "the audio context to be made ahead of the first tap");
+    const before = await read("window.fourDoors.audioState()");
+    expect(before === "suspended", `before any tap the audio is ${before}`);
     const at = await read("JSON.stringify(window.fourDoors.tapTarget('KaitenScript.RightButton'))");
     expect(at && at !== "null", "the turn button cannot be tapped");
     const { x, y } = JSON.parse(at);
