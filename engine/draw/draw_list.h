@@ -60,6 +60,16 @@ struct DrawOptions {
 
 DrawList BuildDrawList(const Engine& engine, DrawOptions options = {});
 
+// The animations that a single Show would put on the screen: objects with an animator, each
+// hidden by its own flag, its "when" holding and every object above it shown, in an area that
+// shows something now (the hall's turning panorama while the hall is seen). Front ends may
+// paint them ahead of time.
+std::vector<const Object*> AnimationsOneShowAway(const Engine& engine);
+
+// What the object and what lies in it would draw, were it shown as it stands: in its place,
+// with the opacity and the cuts of the objects above it, on every layer; no press highlight.
+std::vector<DrawItem> DrawnIfShown(const Engine& engine, const Object& obj);
+
 // Lays out the captions of the tap areas that a tap would reach now (not those under a panel
 // or a cover): each on its own area, clear of every text on screen, of the other captions and
 // of every other tap area; one that reads as a text already on its area is left out. Fills

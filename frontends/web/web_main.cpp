@@ -333,6 +333,18 @@ class WebGame {
     const std::vector<float>& FitData() const { return fit_; }
     const std::vector<float>& TapFrameData() const { return tapFrame_; }
     const web::FrameEncoder& Encoded() const { return encoder_; }
+
+    // The objects that one Show would put on the screen now, and the i-th one's picture as it
+    // would be drawn (null when there is no such object any more), for the page to paint ahead.
+    int ObjectsAhead() const {
+        return static_cast<int>(engine::AnimationsOneShowAway(engine_).size());
+    }
+    const web::EncodedList* PictureAhead(int i) {
+        const auto objects = engine::AnimationsOneShowAway(engine_);
+        if (i < 0 || i >= static_cast<int>(objects.size())) return nullptr;
+        return &encoder_.Apart(
+            engine::DrawnIfShown(engine_, *objects[static_cast<std::size_t>(i)]));
+    }
     const std::vector<int>& Sounds() const { return sounds_; }
     SoundBank& Bank() { return bank_; }
 
@@ -372,6 +384,7 @@ class WebGame {
 
 std::unique_ptr<WebGame> gGame;
 std::string gError;
+const web::EncodedList* gAhead = nullptr;  // the picture fd_ahead encoded last
 
 int Fail(int code, const std::string& message) {
     gError = message;
@@ -449,6 +462,41 @@ EMSCRIPTEN_KEEPALIVE int fd_draw_changed() {
 
 EMSCRIPTEN_KEEPALIVE int fd_draw_length() {
     return gGame ? static_cast<int>(gGame->Encoded().Data().size()) : 0;
+}
+
+// The runs of the frame's records that each object drew: begin, end pairs of indices into
+// fd_draw_data().
+EMSCRIPTEN_KEEPALIVE const int* fd_draw_objects() {
+    return gGame ? gGame->Encoded().Objects().data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_draw_object_count() {
+    return gGame ? static_cast<int>(gGame->Encoded().Objects().size()) : 0;
+}
+
+// The pictures of the objects that one Show would put on the screen now (a door that opens,
+// the hall's turning panorama), for the page to paint ahead while it is idle: how many there
+// are, and the i-th one encoded as a frame is (its length; 0 when there is none), readable
+// through fd_ahead_data and fd_ahead_objects until the next call. New texts join fd_text.
+EMSCRIPTEN_KEEPALIVE int fd_ahead_count() {
+    return gGame ? gGame->ObjectsAhead() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_ahead(int i) {
+    gAhead = gGame ? gGame->PictureAhead(i) : nullptr;
+    return gAhead ? static_cast<int>(gAhead->data.size()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const float* fd_ahead_data() {
+    return gAhead ? gAhead->data.data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const int* fd_ahead_objects() {
+    return gAhead ? gAhead->objects.data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_ahead_object_count() {
+    return gAhead ? static_cast<int>(gAhead->objects.size()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int fd_text_count() {
