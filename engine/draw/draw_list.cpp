@@ -241,21 +241,31 @@ bool DrawsSomething(const Object& obj) {
                        [](const Object* child) { return DrawsSomething(*child); });
 }
 
-void CollectAnimationsOneShowAway(const Object& obj, std::vector<const Object*>& out) {
-    if (obj.ShownSelf()) {
-        for (const auto* child : obj.Children()) CollectAnimationsOneShowAway(*child, out);
-    } else if (!obj.ActiveSelf() && obj.WhenHolds() && obj.GetAnimator()) {
-        out.push_back(&obj);
+// Looks through the children of a shown object.
+void CollectOneShowAway(const Object& obj, PicturesAhead& out) {
+    const auto& children = obj.Children();
+    const bool showsAChild = std::any_of(children.begin(), children.end(), [](const Object* child) {
+        return DrawsSomething(*child);
+    });
+    for (const auto* child : children) {
+        if (child->ShownSelf()) {
+            CollectOneShowAway(*child, out);
+        } else if (!child->ActiveSelf() && child->WhenHolds()) {
+            if (child->GetAnimator())
+                out.animations.push_back(child);
+            else if (showsAChild)
+                out.neighbours.push_back(child);
+        }
     }
 }
 
 }  // namespace
 
-std::vector<const Object*> AnimationsOneShowAway(const Engine& engine) {
-    std::vector<const Object*> out;
+PicturesAhead PicturesOneShowAway(const Engine& engine) {
+    PicturesAhead found;
     for (const auto* root : engine.Current().Roots())
-        if (DrawsSomething(*root)) CollectAnimationsOneShowAway(*root, out);
-    return out;
+        if (DrawsSomething(*root)) CollectOneShowAway(*root, found);
+    return found;
 }
 
 std::vector<DrawItem> DrawnIfShown(const Engine& engine, const Object& obj) {

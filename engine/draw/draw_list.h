@@ -60,11 +60,16 @@ struct DrawOptions {
 
 DrawList BuildDrawList(const Engine& engine, DrawOptions options = {});
 
-// The animations that a single Show would put on the screen: objects with an animator, each
-// hidden by its own flag, its "when" holding and every object above it shown, in an area that
-// shows something now (the hall's turning panorama while the hall is seen). Front ends may
-// paint them ahead of time.
-std::vector<const Object*> AnimationsOneShowAway(const Engine& engine);
+// What a single Show would put on the screen, for front ends to paint ahead of time: objects
+// hidden by their own flag, their "when" holding and every object above them shown. First
+// the animations (objects with an animator) in areas that show something now (the hall's
+// turning panorama while the hall is seen), then the hidden neighbours of what is seen
+// (objects whose parent shows a picture of another child now: the hall's other doors), each
+// in the order of the tree.
+struct PicturesAhead {
+    std::vector<const Object*> animations, neighbours;
+};
+PicturesAhead PicturesOneShowAway(const Engine& engine);
 
 // What the object and what lies in it would draw, were it shown as it stands: in its place,
 // with the opacity and the cuts of the objects above it, on every layer; no press highlight.

@@ -334,16 +334,21 @@ class WebGame {
     const std::vector<float>& TapFrameData() const { return tapFrame_; }
     const web::FrameEncoder& Encoded() const { return encoder_; }
 
-    // The objects that one Show would put on the screen now, and the i-th one's picture as it
-    // would be drawn (null when there is no such object any more), for the page to paint ahead.
-    int ObjectsAhead() const {
-        return static_cast<int>(engine::AnimationsOneShowAway(engine_).size());
+    // What one Show would put on the screen now, for the page to paint ahead: how many
+    // animations, then neighbours of what is seen (engine::PicturesOneShowAway), and the i-th
+    // of them all as it would be drawn (null when there is none).
+    int AnimationsAhead() const {
+        return static_cast<int>(engine::PicturesOneShowAway(engine_).animations.size());
+    }
+    int NeighboursAhead() const {
+        return static_cast<int>(engine::PicturesOneShowAway(engine_).neighbours.size());
     }
     const web::EncodedList* PictureAhead(int i) {
-        const auto objects = engine::AnimationsOneShowAway(engine_);
-        if (i < 0 || i >= static_cast<int>(objects.size())) return nullptr;
-        return &encoder_.Apart(
-            engine::DrawnIfShown(engine_, *objects[static_cast<std::size_t>(i)]));
+        const engine::PicturesAhead ahead = engine::PicturesOneShowAway(engine_);
+        std::vector<const engine::Object*> all = ahead.animations;
+        all.insert(all.end(), ahead.neighbours.begin(), ahead.neighbours.end());
+        if (i < 0 || i >= static_cast<int>(all.size())) return nullptr;
+        return &encoder_.Apart(engine::DrawnIfShown(engine_, *all[static_cast<std::size_t>(i)]));
     }
     const std::vector<int>& Sounds() const { return sounds_; }
     SoundBank& Bank() { return bank_; }
@@ -474,12 +479,17 @@ EMSCRIPTEN_KEEPALIVE int fd_draw_object_count() {
     return gGame ? static_cast<int>(gGame->Encoded().Objects().size()) : 0;
 }
 
-// The pictures of the objects that one Show would put on the screen now (a door that opens,
-// the hall's turning panorama), for the page to paint ahead while it is idle: how many there
-// are, and the i-th one encoded as a frame is (its length; 0 when there is none), readable
-// through fd_ahead_data and fd_ahead_objects until the next call. New texts join fd_text.
-EMSCRIPTEN_KEEPALIVE int fd_ahead_count() {
-    return gGame ? gGame->ObjectsAhead() : 0;
+// The pictures that one Show would put on the screen now, for the page to paint ahead while
+// it is idle: the animations (the hall's turning panorama), then the neighbours of what is
+// seen (the hall's other doors). fd_ahead(i) encodes the i-th of them all as a frame is and
+// answers its length (0 when there is none); it stays readable through fd_ahead_data and
+// fd_ahead_objects until the next call. New texts join fd_text.
+EMSCRIPTEN_KEEPALIVE int fd_ahead_animation_count() {
+    return gGame ? gGame->AnimationsAhead() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_ahead_neighbour_count() {
+    return gGame ? gGame->NeighboursAhead() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int fd_ahead(int i) {

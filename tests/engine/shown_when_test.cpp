@@ -52,7 +52,8 @@ const char* const kArea = R"({
                      {"name": "Hook", "active": false,
                       "shapes": [{"circle": [5, 5, 2], "fill": "#ffffff"}]}]}
      ]},
-    {"name": "Open", "shapes": [{"rect": [-500, -500, 2000, 2000], "fill": "#ff00ff"}]}
+    {"name": "Open", "shapes": [{"rect": [-500, -500, 2000, 2000], "fill": "#ff00ff"}]},
+    {"name": "Curtain", "active": false, "shapes": [{"rect": [0, 0, 10, 10], "fill": "#800000"}]}
   ]
 })";
 
@@ -143,18 +144,22 @@ TEST_F(ShownWhenTest, AClippingObjectCutsItsDrawingAndItsChildrensToItsFrame) {
     EXPECT_FALSE(open[0].clipped);
 }
 
-// What a page paints ahead: the animations one Show away, each drawn as it will be shown.
-TEST_F(ShownWhenTest, AnAnimationOneShowAwayIsDrawnAheadAsItWillBeShown) {
+// What a page paints ahead: what one Show would put on the screen, drawn as it will be shown.
+TEST_F(ShownWhenTest, APictureOneShowAwayIsDrawnAheadAsItWillBeShown) {
     const auto paths = [&] {
+        const engine::PicturesAhead ahead = engine::PicturesOneShowAway(*engine_);
         std::vector<std::string> out;
-        for (const auto* obj : engine::AnimationsOneShowAway(*engine_)) out.push_back(obj->Path());
+        for (const auto* obj : ahead.animations) out.push_back(obj->Path());
+        out.push_back("|");
+        for (const auto* obj : ahead.neighbours) out.push_back(obj->Path());
         return out;
     };
-    // Hidden by its own flag under shown parents, with an animator; not what a "when" hides,
-    // nor what lies in a hidden object, nor a hidden object without an animator (the hook).
-    EXPECT_EQ(paths(), std::vector<std::string>{"A/Shutter"});
+    // Hidden by its own flag under shown parents: the animations first, then the neighbours
+    // of what is seen (the curtain); not what a "when" hides, nor what lies in a hidden
+    // object (the shutter's hook).
+    EXPECT_EQ(paths(), (std::vector<std::string>{"A/Shutter", "|", "A/Curtain"}));
     ProbeScript::Count = 1;
-    EXPECT_EQ(paths(), (std::vector<std::string>{"A/LitButHidden", "A/Shutter"}));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"A/LitButHidden", "A/Shutter", "|", "A/Curtain"}));
 
     // The shutter ahead: cut to the window, at the window's opacity, its slat with it.
     engine::Object* shutter = engine_->Current().Find("A/Shutter");

@@ -493,8 +493,8 @@
 
   // --- painting ahead --------------------------------------------------------------------
   // While the screen is still and painted sharp, idle time paints ahead what an animation
-  // may show next (see the painter's paintAhead): the pieces of the still screen and of the
-  // animations one Show away. Any change stops it; the next still screen starts it again, and
+  // may show next (see the painter's paintAhead): the pieces of the still screen and of what
+  // one Show would put on it. Any change stops it; the next still screen starts it again, and
   // what was painted already is found and not painted twice.
   var ahead = null;        // {units: [{data, piece}], next} once planned
   var aheadWanted = false;  // the screen is still: paint ahead of it
@@ -531,23 +531,32 @@
     }, 100);
   }
 
-  // What to paint ahead of the screen as it is now.
+  // What to paint ahead of the screen as it is now: the animations one Show away first (the
+  // costliest to paint while they play), then the screen's own objects and captions, then the
+  // neighbours of what is seen, as far as the painter has room for them.
   function planAhead() {
     readTexts();
+    painter.startAhead();
     var units = [];
     function add(data, objects, withRuns) {
       painter.aheadPieces(data, objects, texts, box, withRuns).forEach(function (piece) {
         units.push({ data: data, piece: piece });
       });
     }
-    add(frameData().slice(), intsAt(Module._fd_draw_objects(), Module._fd_draw_object_count()), true);
-    for (var i = 0, n = Module._fd_ahead_count(); i < n; ++i) {
-      var length = Module._fd_ahead(i);
-      if (!length) continue;
-      readTexts();  // an animation may bring texts of its own
-      var p = Module._fd_ahead_data() >> 2;
-      add(Module.HEAPF32.slice(p, p + length), intsAt(Module._fd_ahead_objects(), Module._fd_ahead_object_count()), false);
+    function addAhead(from, to) {
+      for (var i = from; i < to; ++i) {
+        var length = Module._fd_ahead(i);
+        if (!length) continue;
+        readTexts();  // a picture ahead may bring texts of its own
+        var p = Module._fd_ahead_data() >> 2;
+        add(Module.HEAPF32.slice(p, p + length), intsAt(Module._fd_ahead_objects(), Module._fd_ahead_object_count()), false);
+      }
     }
+    var still = frameData().slice(), stillObjects = intsAt(Module._fd_draw_objects(), Module._fd_draw_object_count());
+    var animations = Module._fd_ahead_animation_count(), neighbours = Module._fd_ahead_neighbour_count();
+    addAhead(0, animations);
+    add(still, stillObjects, true);
+    addAhead(animations, animations + neighbours);
     return { units: units, next: 0 };
   }
 

@@ -311,12 +311,17 @@ var FourDoorsPainter = (function () {
 
   // The pieces of the picture d to paint ahead: [{from, to, run}], the records that one object
   // drew (objects: its begin, end pairs) as a layer (run false), and, when withRuns, those
-  // between them, drawn by none, as compact runs (run true).
+  // between them, drawn by none, as compact runs (run true): captions and the like, not what
+  // covers much of the screen (a playing video's screen, whose seconds change).
+  var AHEAD_RUN_SHARE = 0.25;
   function aheadPieces(d, objects, texts, pad, withRuns) {
     var pieces = [], pos = 0;
     function drawnByNone(to) {
       if (!withRuns || to <= pos) return;
-      compactRuns(d, pos, to, texts, pad).forEach(function (r) { pieces.push({ from: r[0], to: r[1], run: true }); });
+      compactRuns(d, pos, to, texts, pad).forEach(function (r) {
+        var box = intersection(recordsBox(d, r[0], r[1], texts, pad), GAME_AREA);
+        if (area(box) <= AHEAD_RUN_SHARE * REF_W * REF_H) pieces.push({ from: r[0], to: r[1], run: true });
+      });
     }
     for (var i = 0; i + 1 < objects.length; i += 2) {
       drawnByNone(objects[i]);
@@ -328,23 +333,29 @@ var FourDoorsPainter = (function () {
   }
 
   // The layer a piece painted ahead is (not painted yet). It may move along each axis that
-  // its records reach beyond the game area on (a panorama that slides in); its canvas holds
-  // all of it that lies within the game area, or that lies on such an axis.
+  // its records reach far beyond the game area on, more than half of it (a panorama that
+  // slides in); its canvas holds all of it that lies within the game area, or on such an axis.
   function aheadLayer(d, piece, texts, pad) {
     var b = recordsBox(d, piece.from, piece.to, texts, pad);
-    var motion = { dx: b.x0 < 0 || b.x1 > REF_W ? 1 : 0, dy: b.y0 < 0 || b.y1 > REF_H ? 1 : 0 };
+    var motion = {
+      dx: b.x0 < -REF_W / 2 || b.x1 > 1.5 * REF_W ? 1 : 0,
+      dy: b.y0 < -REF_H / 2 || b.y1 > 1.5 * REF_H ? 1 : 0,
+    };
     return newLayer(d, piece.from, piece.to, texts, pad, motion);
   }
 
-  // Whether one of the layers would be found for the records d[from, to), moved or not, and
-  // would hold all of them that can be seen there.
+
+  // The layer that would be found for the records d[from, to), moved or not, holding all of
+  // them that can be seen there; or null.
   function foundAmong(layers, d, from, to, starts) {
     var first = recordSignature(d, from);
-    return layers.some(function (layer) {
-      if (!layer.canvas || recordSignature(layer.ref, 0) !== first) return false;
+    for (var i = 0; i < layers.length; ++i) {
+      var layer = layers[i];
+      if (!layer.canvas || recordSignature(layer.ref, 0) !== first) continue;
       var moved = findLayer(layer, d, from, starts);
-      return !!moved && moved.end === to && covers(layer, moved.dx, moved.dy);
-    });
+      if (moved && moved.end === to && covers(layer, moved.dx, moved.dy)) return layer;
+    }
+    return null;
   }
 
   // Whether the pieces, in order, lay every record of a frame n numbers long.
@@ -638,6 +649,11 @@ var FourDoorsPainter = (function () {
     return this.motion;
   };
 
+  // A new still screen to paint ahead of (see paintAhead).
+  Painter.prototype.startAhead = function () {
+    this.motionView().startAhead();
+  };
+
   // The pieces of a picture to paint ahead (see aheadPieces): the still screen's (data, with
   // the runs of what lies over all) or that of an animation not shown yet.
   Painter.prototype.aheadPieces = function (data, objects, texts, box, withRuns) {
@@ -664,6 +680,12 @@ var FourDoorsPainter = (function () {
     this.area = element("div", "position:absolute;overflow:hidden;");
     this.root.appendChild(this.area);
     under.insertAdjacentElement("afterend", this.root);
+    // Pictures painted ahead wait on the page, behind the game canvas and cut to one pixel,
+    // where the browser's compositor takes each in while the page is idle: shown for the
+    // first time in an animation's first frame, each would cost that frame its taking in.
+    this.held = element("div", "position:fixed;left:0;top:0;width:1px;height:1px;overflow:hidden;z-index:-1;pointer-events:none;");
+    this.held.setAttribute("aria-hidden", "true");
+    under.insertAdjacentElement("beforebegin", this.held);
     this.under = under;
     this.layers = [];     // the layers of the last frame, in order
     this.cache = new LayerCache(MAX_KEPT_PIXELS, MAX_KEPT_LAYERS);  // layers of earlier frames
@@ -673,6 +695,7 @@ var FourDoorsPainter = (function () {
     this.frame = 0;
     this.runsAt = {};     // the run shown at each place in the last frame, by place
     this.slots = {};      // canvases that show the runs of an animation, by place
+    this.aheadPixels = 0; // painted ahead of the still screen (see paintAhead)
   }
 
   function element(tag, css) {
@@ -742,9 +765,13 @@ var FourDoorsPainter = (function () {
   }
 
   var layerCount = 0;
-  // Layers kept after they went out of use, at most: their canvas pixels (4 bytes each: about
-  // two strips of doors and a few screens of controls), and their number.
-  var MAX_KEPT_PIXELS = 2500000, MAX_KEPT_LAYERS = 48;
+  // Layers kept after they went out of use, at most: their canvas pixels (4 bytes each, 24 MB:
+  // what the last animations laid, and as much again painted ahead of the still screen: the
+  // hall's panorama, walls, controls and its seven other doors), and their number.
+  var MAX_KEPT_PIXELS = 6000000, MAX_KEPT_LAYERS = 96;
+  // Canvas pixels painted ahead of one still screen, at most: half of what the cache keeps,
+  // so that what is painted ahead does not push itself out.
+  var MAX_AHEAD_PIXELS = MAX_KEPT_PIXELS / 2;
   // Changed runs kept, at most, and their canvas pixels.
   var MAX_PAINTED_RUNS = 24, MAX_PAINTED_PIXELS = 1000000;
 
@@ -875,28 +902,63 @@ var FourDoorsPainter = (function () {
     a.height = light.h * light.css + "px";
   };
 
+  // A new still screen: what is painted ahead of it starts from nothing.
+  MotionView.prototype.startAhead = function () {
+    this.aheadPixels = 0;
+  };
+
+  // Whether a picture of that many pixels may still be painted ahead of this screen; counts
+  // it. What is kept already counts too: all that a screen wants ahead fits in the caches,
+  // and painting ahead of it again finds it all there.
+  MotionView.prototype.roomAhead = function (pixels) {
+    if (this.aheadPixels + pixels > MAX_AHEAD_PIXELS) return false;
+    this.aheadPixels += pixels;
+    return true;
+  };
+
   // Paints a piece of a picture ahead (see aheadPieces) into the caches, unless it would be
-  // found there already; answers whether it painted.
+  // found there already or there is no room left for it; answers whether it painted.
   MotionView.prototype.paintAhead = function (d, piece, texts, light) {
     this.useLight(light);
     var pad = 2 / light.scale;
     if (piece.run) {
       var key = runKey(d, piece.from, piece.to);
-      if (this.painted.get(key)) return false;
+      var kept = this.painted.get(key);
+      if (kept) {
+        this.roomAhead(pixelsOf(kept));
+        return false;
+      }
       var box = intersection(recordsBox(d, piece.from, piece.to, texts, pad), GAME_AREA);
       if (isEmpty(box)) return false;
-      this.keepRun(key, paintRun(d, piece.from, piece.to, texts, light, lightPixels(box, light), this.frame));
+      var r = lightPixels(box, light);
+      if (!this.roomAhead((r.right - r.left) * (r.bottom - r.top))) return false;
+      var run = paintRun(d, piece.from, piece.to, texts, light, r, this.frame);
+      this.keepRun(key, run);
+      this.hold(run);
       return true;
     }
     // The last animation's layers are kept with the others now: the next one looks for them
     // as it looks for any kept layer.
     this.dropLayers([]);
-    if (foundAmong(this.cache.layers, d, piece.from, piece.to, recordStartsOf(d))) return false;
+    var found = foundAmong(this.cache.layers, d, piece.from, piece.to, recordStartsOf(d));
+    if (found) {
+      this.roomAhead(pixelsOf(found));
+      return false;
+    }
     var layer = aheadLayer(d, piece, texts, pad);
     if (isEmpty(layer.covered)) return false;
+    var r = lightPixels(layer.covered, light);
+    if (!this.roomAhead((r.right - r.left) * (r.bottom - r.top))) return false;
     paintLayer(layer, texts, light);
     this.cache.keep(layer).forEach(release);
+    this.hold(layer);
     return true;
+  };
+
+  // A picture painted ahead waits on the page until an animation lays it (see `held`).
+  MotionView.prototype.hold = function (picture) {
+    var e = elementOf(picture);
+    if (e && !e.parentNode) this.held.appendChild(e);
   };
 
   MotionView.prototype.paint = function (last, data, texts, light) {
