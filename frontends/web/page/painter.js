@@ -391,11 +391,16 @@ var FourDoorsPainter = (function () {
       firsts = firsts || recordsBySignature(d);
       return tries.concat((firsts.get(recordSignature(layer.ref, 0)) || []).slice(0, MAX_PLACES));
     }
+    // What a first look laid: a layer found again starting inside one of these would not be.
+    var laidFirst = [];
+    function insideLaid(at) {
+      return laidFirst.some(function (l) { return l.from < at && at < l.to; });
+    }
     function look(layer, fromLastFrame) {
       var tries = placesOf(layer, fromLastFrame);
       for (var t = 0; t < tries.length; ++t) {
         var at = tries[t];
-        if (at < 0 || at >= d.length || !starts[at]) continue;
+        if (at < 0 || at >= d.length || !starts[at] || insideLaid(at)) continue;
         var moved = findLayer(layer, d, at, starts);
         if (!moved) continue;
         if (!covers(layer, moved.dx, moved.dy)) return;  // moved off its canvas: painted anew
@@ -421,6 +426,7 @@ var FourDoorsPainter = (function () {
     // too (what follows them in the list may have changed: the captions that come back when
     // a turn ends), and so are the layers of earlier frames.
     if (!laysAll(laid, d.length)) {
+      laidFirst = laid;
       var elsewhere = layers.filter(function (layer) {
         return !laid.some(function (l) { return l.layer === layer; });
       }).concat(kept || []);
