@@ -230,7 +230,8 @@
   // With the sound off, none is made until the switch turns it on.
   function prepareAudio() {
     if (!soundOn || audio) return;
-    whenIdle(function () { if (soundOn) makeAudio(); });
+    var later = window.requestIdleCallback || function (f) { return window.setTimeout(f, 300); };
+    later(function () { if (soundOn) makeAudio(); }, { timeout: 1000 });
   }
 
   function unlockAudio() {

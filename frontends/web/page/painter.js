@@ -304,11 +304,10 @@ var FourDoorsPainter = (function () {
 
   // --- painting ahead ------------------------------------------------------------------------
   // While the page is idle, what the next animation will show is painted into the caches
-  // beforehand: a layer for each object of the still screen and of each picture one Show away
-  // (the hall's turning panorama, its other doors: drawn by the module as they would be
-  // shown), and runs of what lies over all (the captions that come back when a turn ends).
-  // The animation's first frames then find them, only moved, instead of painting them while
-  // the picture moves.
+  // beforehand: a layer for each object of the still screen and of each animation one Show
+  // away (the hall's turning panorama, drawn by the module as it would be shown), and runs of
+  // what lies over all (the captions that come back when a turn ends). The animation's first frames then find them,
+  // only moved, instead of painting them while the picture moves.
 
   // The pieces of the picture d to paint ahead: [{from, to, run}], the records that one object
   // drew (objects: its begin, end pairs) as a layer (run false), and, when withRuns, those
@@ -344,6 +343,7 @@ var FourDoorsPainter = (function () {
     };
     return newLayer(d, piece.from, piece.to, texts, pad, motion);
   }
+
 
   // The layer that would be found for the records d[from, to), moved or not, holding all of
   // them that can be seen there; or null.
