@@ -34,9 +34,10 @@ class Builder {
     }
 
     // Draws what of this subtree lies on the given layer; the layers are drawn one after another.
-    // A pressed tap area is lit over its own picture, under whatever lies above it.
-    void Object(const fd::engine::Object& obj, float parentOpacity, int layer) {
-        if (!obj.ShownSelf()) return;
+    // A pressed tap area is lit over its own picture, under whatever lies above it. `shown`:
+    // the object is drawn as if its own flag were set.
+    void Object(const fd::engine::Object& obj, float parentOpacity, int layer, bool shown = false) {
+        if (!(shown ? obj.WhenHolds() : obj.ShownSelf())) return;
         const float opacity = parentOpacity * obj.Opacity();
         if (opacity <= 0.001f) return;
         const ObjectDef& d = obj.Def();
@@ -54,6 +55,17 @@ class Builder {
     }
 
     DrawList Take() { return std::move(list_); }
+
+    // Draws, from here on, inside the cuts of the objects above `obj`.
+    void CutAsAbove(const fd::engine::Object& obj) {
+        std::vector<const fd::engine::Object*> above;
+        for (const auto* p = obj.Parent(); p; p = p->Parent()) above.push_back(p);
+        for (auto it = above.rbegin(); it != above.rend(); ++it) {
+            if (!(*it)->Def().clip) continue;
+            const Engine::Frame2D f = engine_.WorldFrame(**it);
+            clip_ = Within(clip_, ClipRect{f.x, f.y, f.w, f.h});
+        }
+    }
 
   private:
     void Own(const fd::engine::Object& obj, float opacity) {
@@ -217,6 +229,52 @@ DrawList BuildDrawList(const Engine& engine, DrawOptions options) {
     for (int layer : engine.Current().Layers())
         for (const auto* root : engine.Current().Roots()) b.Object(*root, 1, layer);
     return b.Take();
+}
+
+namespace {
+
+bool DrawsSomething(const Object& obj) {
+    if (!obj.ShownSelf()) return false;
+    const ObjectDef& d = obj.Def();
+    if (d.fill || !d.shapes.empty() || d.strip) return true;
+    return std::any_of(obj.Children().begin(), obj.Children().end(),
+                       [](const Object* child) { return DrawsSomething(*child); });
+}
+
+// Looks through the children of a shown object.
+void CollectOneShowAway(const Object& obj, PicturesAhead& out) {
+    const auto& children = obj.Children();
+    const bool showsAChild = std::any_of(children.begin(), children.end(), [](const Object* child) {
+        return DrawsSomething(*child);
+    });
+    for (const auto* child : children) {
+        if (child->ShownSelf()) {
+            CollectOneShowAway(*child, out);
+        } else if (!child->ActiveSelf() && child->WhenHolds()) {
+            if (child->GetAnimator())
+                out.animations.push_back(child);
+            else if (showsAChild)
+                out.neighbours.push_back(child);
+        }
+    }
+}
+
+}  // namespace
+
+PicturesAhead PicturesOneShowAway(const Engine& engine) {
+    PicturesAhead found;
+    for (const auto* root : engine.Current().Roots())
+        if (DrawsSomething(*root)) CollectOneShowAway(*root, found);
+    return found;
+}
+
+std::vector<DrawItem> DrawnIfShown(const Engine& engine, const Object& obj) {
+    Builder b(engine, DrawOptions{.pressed = false});
+    float opacity = 1;
+    for (const auto* p = obj.Parent(); p; p = p->Parent()) opacity *= p->Opacity();
+    b.CutAsAbove(obj);
+    for (int layer : engine.Current().Layers()) b.Object(obj, opacity, layer, true);
+    return b.Take().items;
 }
 
 }  // namespace fd::engine

@@ -60,6 +60,21 @@ struct DrawOptions {
 
 DrawList BuildDrawList(const Engine& engine, DrawOptions options = {});
 
+// What a single Show would put on the screen, for front ends to paint ahead of time: objects
+// hidden by their own flag, their "when" holding and every object above them shown. First
+// the animations (objects with an animator) in areas that show something now (the hall's
+// turning panorama while the hall is seen), then the hidden neighbours of what is seen
+// (objects whose parent shows a picture of another child now: the hall's other doors), each
+// in the order of the tree.
+struct PicturesAhead {
+    std::vector<const Object*> animations, neighbours;
+};
+PicturesAhead PicturesOneShowAway(const Engine& engine);
+
+// What the object and what lies in it would draw, were it shown as it stands: in its place,
+// with the opacity and the cuts of the objects above it, on every layer; no press highlight.
+std::vector<DrawItem> DrawnIfShown(const Engine& engine, const Object& obj);
+
 // Lays out the captions of the tap areas that a tap would reach now (not those under a panel
 // or a cover): each on its own area, clear of every text on screen, of the other captions and
 // of every other tap area; one that reads as a text already on its area is left out. Fills

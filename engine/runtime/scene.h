@@ -112,9 +112,11 @@ class Object : public SceneObject, public UiRect {
         return ShownSelf() && (!parent_ || parent_->ActiveInHierarchy());
     }
     // Active, and every term of its "when" holds now: shown as far as the object itself goes.
-    bool ShownSelf() const {
-        return active_ && std::all_of(when_.begin(), when_.end(),
-                                      [](const Condition& c) { return IsSet(*c.field) != c.zero; });
+    bool ShownSelf() const { return active_ && WhenHolds(); }
+    // Every term of its "when" holds now (an object without one: always).
+    bool WhenHolds() const {
+        return std::all_of(when_.begin(), when_.end(),
+                           [](const Condition& c) { return IsSet(*c.field) != c.zero; });
     }
     // UiRect
     void SetLocalPosition(Vec3 position) override { pos_ = position; }

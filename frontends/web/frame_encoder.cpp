@@ -4,47 +4,57 @@ namespace fd::web {
 
 using engine::DrawItem;
 
-void FrameEncoder::Add(const std::vector<DrawItem>& items) {
+namespace {
+
+void Header(std::vector<float>& d, int kind, engine::Color c, bool clipped,
+            const engine::ClipRect& clip) {
+    d.insert(d.end(), {static_cast<float>(kind), static_cast<float>(c.r), static_cast<float>(c.g),
+                       static_cast<float>(c.b), static_cast<float>(c.a), clipped ? 1.0f : 0.0f,
+                       clip.x, clip.y, clip.w, clip.h});
+}
+
+void Points(std::vector<float>& d, const std::vector<engine::Point>& points) {
+    d.push_back(static_cast<float>(points.size()));
+    for (const auto& p : points) d.insert(d.end(), {p.x, p.y});
+}
+
+}  // namespace
+
+void FrameEncoder::AddTo(EncodedList& out, const std::vector<DrawItem>& items) {
+    std::vector<float>& d = out.data;
     for (const auto& it : items) {
-        Header(static_cast<int>(it.kind), it.color, it.clipped, it.clip);
+        const int begin = static_cast<int>(d.size());
+        if (it.owner && (d.empty() || it.owner != out.owner))
+            out.objects.insert(out.objects.end(), {begin, begin});
+        out.owner = it.owner;
+        Header(d, static_cast<int>(it.kind), it.color, it.clipped, it.clip);
         switch (it.kind) {
             case DrawItem::Kind::Rect:
-                data_.insert(data_.end(), {it.x, it.y, it.w, it.h, it.r});
+                d.insert(d.end(), {it.x, it.y, it.w, it.h, it.r});
                 break;
             case DrawItem::Kind::RectOutline:
-                data_.insert(data_.end(), {it.x, it.y, it.w, it.h, it.r, it.width});
+                d.insert(d.end(), {it.x, it.y, it.w, it.h, it.r, it.width});
                 break;
             case DrawItem::Kind::Circle:
-                data_.insert(data_.end(), {it.x, it.y, it.r});
+                d.insert(d.end(), {it.x, it.y, it.r});
                 break;
             case DrawItem::Kind::CircleOutline:
-                data_.insert(data_.end(), {it.x, it.y, it.r, it.width});
+                d.insert(d.end(), {it.x, it.y, it.r, it.width});
                 break;
             case DrawItem::Kind::Line:
-                data_.push_back(it.width);
-                Points(it.points);
+                d.push_back(it.width);
+                Points(d, it.points);
                 break;
             case DrawItem::Kind::Poly:
-                Points(it.points);
+                Points(d, it.points);
                 break;
             case DrawItem::Kind::Text:
-                data_.insert(data_.end(), {it.x, it.y, it.size, static_cast<float>(it.align),
-                                           it.bold ? 1.0f : 0.0f, TextId(it.text)});
+                d.insert(d.end(), {it.x, it.y, it.size, static_cast<float>(it.align),
+                                   it.bold ? 1.0f : 0.0f, TextId(it.text)});
                 break;
         }
+        if (it.owner) out.objects.back() = static_cast<int>(d.size());
     }
-}
-
-void FrameEncoder::Header(int kind, engine::Color c, bool clipped, const engine::ClipRect& clip) {
-    data_.insert(data_.end(),
-                 {static_cast<float>(kind), static_cast<float>(c.r), static_cast<float>(c.g),
-                  static_cast<float>(c.b), static_cast<float>(c.a), clipped ? 1.0f : 0.0f, clip.x,
-                  clip.y, clip.w, clip.h});
-}
-
-void FrameEncoder::Points(const std::vector<engine::Point>& points) {
-    data_.push_back(static_cast<float>(points.size()));
-    for (const auto& p : points) data_.insert(data_.end(), {p.x, p.y});
 }
 
 float FrameEncoder::TextId(const std::string& text) {

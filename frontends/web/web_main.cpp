@@ -333,6 +333,23 @@ class WebGame {
     const std::vector<float>& FitData() const { return fit_; }
     const std::vector<float>& TapFrameData() const { return tapFrame_; }
     const web::FrameEncoder& Encoded() const { return encoder_; }
+
+    // What one Show would put on the screen now, for the page to paint ahead: how many
+    // animations, then neighbours of what is seen (engine::PicturesOneShowAway), and the i-th
+    // of them all as it would be drawn (null when there is none).
+    int AnimationsAhead() const {
+        return static_cast<int>(engine::PicturesOneShowAway(engine_).animations.size());
+    }
+    int NeighboursAhead() const {
+        return static_cast<int>(engine::PicturesOneShowAway(engine_).neighbours.size());
+    }
+    const web::EncodedList* PictureAhead(int i) {
+        const engine::PicturesAhead ahead = engine::PicturesOneShowAway(engine_);
+        std::vector<const engine::Object*> all = ahead.animations;
+        all.insert(all.end(), ahead.neighbours.begin(), ahead.neighbours.end());
+        if (i < 0 || i >= static_cast<int>(all.size())) return nullptr;
+        return &encoder_.Apart(engine::DrawnIfShown(engine_, *all[static_cast<std::size_t>(i)]));
+    }
     const std::vector<int>& Sounds() const { return sounds_; }
     SoundBank& Bank() { return bank_; }
 
@@ -372,6 +389,7 @@ class WebGame {
 
 std::unique_ptr<WebGame> gGame;
 std::string gError;
+const web::EncodedList* gAhead = nullptr;  // the picture fd_ahead encoded last
 
 int Fail(int code, const std::string& message) {
     gError = message;
@@ -449,6 +467,46 @@ EMSCRIPTEN_KEEPALIVE int fd_draw_changed() {
 
 EMSCRIPTEN_KEEPALIVE int fd_draw_length() {
     return gGame ? static_cast<int>(gGame->Encoded().Data().size()) : 0;
+}
+
+// The runs of the frame's records that each object drew: begin, end pairs of indices into
+// fd_draw_data().
+EMSCRIPTEN_KEEPALIVE const int* fd_draw_objects() {
+    return gGame ? gGame->Encoded().Objects().data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_draw_object_count() {
+    return gGame ? static_cast<int>(gGame->Encoded().Objects().size()) : 0;
+}
+
+// The pictures that one Show would put on the screen now, for the page to paint ahead while
+// it is idle: the animations (the hall's turning panorama), then the neighbours of what is
+// seen (the hall's other doors). fd_ahead(i) encodes the i-th of them all as a frame is and
+// answers its length (0 when there is none); it stays readable through fd_ahead_data and
+// fd_ahead_objects until the next call. New texts join fd_text.
+EMSCRIPTEN_KEEPALIVE int fd_ahead_animation_count() {
+    return gGame ? gGame->AnimationsAhead() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_ahead_neighbour_count() {
+    return gGame ? gGame->NeighboursAhead() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_ahead(int i) {
+    gAhead = gGame ? gGame->PictureAhead(i) : nullptr;
+    return gAhead ? static_cast<int>(gAhead->data.size()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const float* fd_ahead_data() {
+    return gAhead ? gAhead->data.data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const int* fd_ahead_objects() {
+    return gAhead ? gAhead->objects.data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_ahead_object_count() {
+    return gAhead ? static_cast<int>(gAhead->objects.size()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int fd_text_count() {

@@ -36,16 +36,24 @@ const char* const kArea = R"({
     {"name": "Lit", "when": ["ProbeScript.Count"],
      "shapes": [{"rect": [0, 0, 10, 10], "fill": "#ffffff"}]},
     {"name": "LitButHidden", "active": false, "when": ["ProbeScript.Count"],
+     "animator": {"clips": [{"name": "Glow", "keys": [{"t": 0, "hide": "Dark"}]}]},
      "shapes": [{"rect": [0, 0, 10, 10], "fill": "#ff0000"}]},
     {"name": "Never", "when": ["ProbeScript.Count", "!ProbeScript.Count"],
      "shapes": [{"rect": [0, 0, 10, 10], "fill": "#00ff00"}]},
-    {"name": "Window", "rect": [100, 200, 50, 40], "clip": true,
+    {"name": "Window", "rect": [100, 200, 50, 40], "clip": true, "opacity": 0.5,
      "shapes": [{"rect": [-500, -500, 2000, 2000], "fill": "#0000ff"}],
      "children": [
        {"name": "Pane", "rect": [30, 20, 100, 100], "clip": true,
-        "shapes": [{"line": [0, 0, 300, 300], "color": "#00ffff"}]}
+        "shapes": [{"line": [0, 0, 300, 300], "color": "#00ffff"}]},
+       {"name": "Shutter", "active": false, "rect": [10, 10, 20, 20],
+        "animator": {"clips": [{"name": "Roll", "keys": [{"t": 0, "hide": "Slat"}]}]},
+        "shapes": [{"rect": [0, 0, 20, 20], "fill": "#808080"}],
+        "children": [{"name": "Slat", "shapes": [{"line": [0, 5, 20, 5], "color": "#ffffff"}]},
+                     {"name": "Hook", "active": false,
+                      "shapes": [{"circle": [5, 5, 2], "fill": "#ffffff"}]}]}
      ]},
-    {"name": "Open", "shapes": [{"rect": [-500, -500, 2000, 2000], "fill": "#ff00ff"}]}
+    {"name": "Open", "shapes": [{"rect": [-500, -500, 2000, 2000], "fill": "#ff00ff"}]},
+    {"name": "Curtain", "active": false, "shapes": [{"rect": [0, 0, 10, 10], "fill": "#800000"}]}
   ]
 })";
 
@@ -134,6 +142,47 @@ TEST_F(ShownWhenTest, AClippingObjectCutsItsDrawingAndItsChildrensToItsFrame) {
     const auto open = DrawnBy("A/Open");
     ASSERT_EQ(open.size(), 1u);
     EXPECT_FALSE(open[0].clipped);
+}
+
+// What a page paints ahead: what one Show would put on the screen, drawn as it will be shown.
+TEST_F(ShownWhenTest, APictureOneShowAwayIsDrawnAheadAsItWillBeShown) {
+    const auto paths = [&] {
+        const engine::PicturesAhead ahead = engine::PicturesOneShowAway(*engine_);
+        std::vector<std::string> out;
+        for (const auto* obj : ahead.animations) out.push_back(obj->Path());
+        out.push_back("|");
+        for (const auto* obj : ahead.neighbours) out.push_back(obj->Path());
+        return out;
+    };
+    // Hidden by its own flag under shown parents: the animations first, then the neighbours
+    // of what is seen (the curtain); not what a "when" hides, nor what lies in a hidden
+    // object (the shutter's hook).
+    EXPECT_EQ(paths(), (std::vector<std::string>{"A/Shutter", "|", "A/Curtain"}));
+    ProbeScript::Count = 1;
+    EXPECT_EQ(paths(), (std::vector<std::string>{"A/LitButHidden", "A/Shutter", "|", "A/Curtain"}));
+
+    // The shutter ahead: cut to the window, at the window's opacity, its slat with it.
+    engine::Object* shutter = engine_->Current().Find("A/Shutter");
+    const std::vector<DrawItem> ahead = engine::DrawnIfShown(*engine_, *shutter);
+    shutter->SetActive(true);
+    const DrawList shown = engine::BuildDrawList(*engine_);
+    std::vector<DrawItem> drawn;
+    std::copy_if(shown.items.begin(), shown.items.end(), std::back_inserter(drawn),
+                 [&](const DrawItem& i) {
+                     return i.owner == shutter || i.owner == engine_->Current().Find("A/Slat");
+                 });
+    ASSERT_EQ(ahead.size(), 2u);
+    ASSERT_EQ(drawn.size(), ahead.size());
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ahead[i].kind, drawn[i].kind);
+        EXPECT_EQ(ahead[i].owner, drawn[i].owner);
+        EXPECT_EQ(ahead[i].x, drawn[i].x);
+        EXPECT_EQ(ahead[i].y, drawn[i].y);
+        EXPECT_EQ(ahead[i].color.a, drawn[i].color.a);
+        ExpectCutTo(ahead[i], 100, 200, 50, 40);
+    }
+    EXPECT_EQ(ahead[0].color.a, 127);  // half the window's opacity
 }
 
 TEST_F(ShownWhenTest, TheCompactFormKeepsTermsAndCuts) {

@@ -95,6 +95,45 @@ TEST(FrameEncoder, AFrameIsChangedOnlyWhenItDrawsSomethingElse) {
     }
 }
 
+TEST(FrameEncoder, TheRecordsWhereEachObjectBeginsAreMarked) {
+    // Owners stand in by address only: any two distinct pointers will do.
+    const int first = 0, second = 0;
+    const auto* objA = reinterpret_cast<const engine::Object*>(&first);
+    const auto* objB = reinterpret_cast<const engine::Object*>(&second);
+    auto owned = [](Kind kind, const engine::Object* owner) {
+        DrawItem it = Item(kind);
+        it.owner = owner;
+        return it;
+    };
+    FrameEncoder enc;
+    enc.Add({owned(Kind::Rect, objA), owned(Kind::Circle, objA), owned(Kind::Rect, objB)});
+    // What lies over all (captions, a press) is drawn by none: in no object's run.
+    enc.Add({owned(Kind::Circle, nullptr)});
+    // An object's run goes on across calls.
+    enc.Add({owned(Kind::Rect, nullptr), owned(Kind::Rect, objA)});
+    enc.Add({owned(Kind::Circle, objA)});
+    const int rect = 15, circle = 13;
+    const int b = rect + circle, none = b + rect, a = none + circle + rect;
+    EXPECT_EQ(enc.Objects(), (std::vector<int>{0, b, b, none, a, a + rect + circle}));
+    // A picture encoded apart has its own runs, and leaves the frame as it was.
+    const EncodedList& apart = enc.Apart({owned(Kind::Rect, objB), owned(Kind::Rect, objA)});
+    EXPECT_EQ(apart.objects, (std::vector<int>{0, rect, rect, 2 * rect}));
+    EXPECT_EQ(apart.data.size(), 2u * rect);
+    EXPECT_EQ(enc.Objects().size(), 6u);
+    enc.Clear();
+    EXPECT_TRUE(enc.Objects().empty());
+
+    // Its texts are numbered as the frame's.
+    DrawItem door = Item(Kind::Text), lamp = Item(Kind::Text);
+    door.text = "Door";
+    lamp.text = "Lamp";
+    enc.Add({door});
+    const EncodedList& texts = enc.Apart({lamp, door});
+    EXPECT_EQ(enc.Texts(), (std::vector<std::string>{"Door", "Lamp"}));
+    EXPECT_EQ(texts.data[kRecordHeader + 5], 1);       // "Lamp"
+    EXPECT_EQ(texts.data[2 * kRecordHeader + 11], 0);  // "Door"
+}
+
 TEST(FrameEncoder, TextsAreNumberedOnceForTheWholeRun) {
     DrawItem a = Item(Kind::Text), b = Item(Kind::Text);
     a.text = "Door";

@@ -112,8 +112,12 @@
     // What the page has told the player ("unsaved", "damaged").
     notices: [],
     frames: 0, paints: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
-    // The audio context's state: "none" until a tap has made it.
+    // The audio context's state: "none" until it is made.
     audioState: function () { return audio ? audio.state : "none"; },
+    // Pieces of pictures painted ahead so far, and whether more are waiting for idle time;
+    // the light pixels painted while the picture moved.
+    paintedAhead: 0, paintingAhead: false,
+    pixelsPaintedMoving: function () { return FourDoorsPainter.pixelsPaintedMoving(); },
     // Seconds of game time run so far.
     gameTime: function () { return running ? Module._fd_game_time() : 0; },
     // The tap area named as the driver names it ("KaitenScript.RightButton"), in CSS pixels
@@ -446,13 +450,15 @@
       moved = false;
       return;
     }
-    var n = Module._fd_text_count();
-    while (texts.length < n) texts.push(Module.UTF8ToString(Module._fd_text(texts.length)));
-    var p = Module._fd_draw_data() >> 2;
-    var data = Module.HEAPF32.subarray(p, p + Module._fd_draw_length());
+    readTexts();
+    var data = frameData();
     status.paints++;
+    stopPaintingAhead();
     if (sharpen) {
-      if (painter.sharpen(data, texts, box)) light = false;
+      if (painter.sharpen(data, texts, box)) {
+        light = false;
+        paintAheadLater();
+      }
       moved = false;
       return;
     }
@@ -464,8 +470,117 @@
     light = !repaint && (moved || light || single.share > SHARP_CHANGE_SHARE);
     if (light) painter.paintMoving(data, texts, box);
     else painter.paint(data, texts, box, single && single.box);
+    if (!light) paintAheadLater();
     moved = true;
     repaint = false;
+  }
+
+  function readTexts() {
+    var n = Module._fd_text_count();
+    while (texts.length < n) texts.push(Module.UTF8ToString(Module._fd_text(texts.length)));
+  }
+
+  // The last frame's draw list, read in place (valid until the next frame runs).
+  function frameData() {
+    var p = Module._fd_draw_data() >> 2;
+    return Module.HEAPF32.subarray(p, p + Module._fd_draw_length());
+  }
+
+  // Copies of n ints at the module's pointer p (a byte address).
+  function intsAt(p, n) {
+    return Array.prototype.slice.call(Module.HEAP32, p >> 2, (p >> 2) + n);
+  }
+
+  // --- painting ahead --------------------------------------------------------------------
+  // While the screen is still and painted sharp, idle time paints ahead what an animation
+  // may show next (see the painter's paintAhead): the pieces of the still screen and of what
+  // one Show would put on it. Any change stops it; the next still screen starts it again, and
+  // what was painted already is found and not painted twice.
+  var ahead = null;        // {units: [{data, piece}], next} once planned
+  var aheadWanted = false;  // the screen is still: paint ahead of it
+  var aheadAsked = false;   // idle time asked for
+
+  function paintAheadLater() {
+    if (!painter) return;
+    ahead = null;
+    aheadWanted = status.paintingAhead = true;
+    askIdleTime();
+  }
+
+  function stopPaintingAhead() {
+    ahead = null;
+    aheadWanted = status.paintingAhead = false;
+  }
+
+  function askIdleTime() {
+    if (aheadAsked) return;
+    aheadAsked = true;
+    whenIdle(paintSomeAhead);
+  }
+
+  // f(deadline) once the page is idle; where the browser cannot tell, a little later with a
+  // few milliseconds to use.
+  function whenIdle(f) {
+    if (window.requestIdleCallback) {
+      window.requestIdleCallback(f, { timeout: 2000 });
+      return;
+    }
+    window.setTimeout(function () {
+      var until = performance.now() + 8;
+      f({ timeRemaining: function () { return Math.max(0, until - performance.now()); } });
+    }, 100);
+  }
+
+  // What to paint ahead of the screen as it is now: the animations one Show away first (the
+  // costliest to paint while they play), then the screen's own objects and captions, then the
+  // neighbours of what is seen, as far as the painter has room for them.
+  function planAhead() {
+    readTexts();
+    painter.startAhead();
+    var units = [];
+    function add(data, objects, withRuns) {
+      painter.aheadPieces(data, objects, texts, box, withRuns).forEach(function (piece) {
+        units.push({ data: data, piece: piece });
+      });
+    }
+    function addAhead(from, to) {
+      for (var i = from; i < to; ++i) {
+        var length = Module._fd_ahead(i);
+        if (!length) continue;
+        readTexts();  // a picture ahead may bring texts of its own
+        var p = Module._fd_ahead_data() >> 2;
+        add(Module.HEAPF32.slice(p, p + length), intsAt(Module._fd_ahead_objects(), Module._fd_ahead_object_count()), false);
+      }
+    }
+    var still = frameData().slice(), stillObjects = intsAt(Module._fd_draw_objects(), Module._fd_draw_object_count());
+    var animations = Module._fd_ahead_animation_count(), neighbours = Module._fd_ahead_neighbour_count();
+    addAhead(0, animations);
+    add(still, stillObjects, true);
+    addAhead(animations, animations + neighbours);
+    return { units: units, next: 0 };
+  }
+
+  // Paints pieces ahead while idle time lasts (one at least), then asks for more.
+  var AHEAD_SPARE_MS = 4;  // left of an idle period, what a piece may take at the least
+  function paintSomeAhead(deadline) {
+    aheadAsked = false;
+    if (!aheadWanted || !running) return;
+    if (sideways || moved) {  // paused, or a frame has just changed: later
+      askIdleTime();
+      return;
+    }
+    try {
+      if (!ahead) ahead = planAhead();
+      do {
+        var unit = ahead.units[ahead.next++];
+        if (unit && painter.paintAhead(unit.data, texts, unit.piece, box)) status.paintedAhead++;
+      } while (ahead.next < ahead.units.length && deadline.timeRemaining() > AHEAD_SPARE_MS);
+    } catch (e) {
+      fail(e && e.message ? e.message : String(e));
+      return;
+    }
+    if (ahead.next < ahead.units.length) askIdleTime();
+    else stopPaintingAhead();
   }
 
   // The words follow what can be tapped too, which a cover changes without a picture: they

@@ -302,6 +302,62 @@ var FourDoorsPainter = (function () {
     return runs;
   }
 
+  // --- painting ahead ------------------------------------------------------------------------
+  // While the page is idle, what the next animation will show is painted into the caches
+  // beforehand: a layer for each object of the still screen and of each animation one Show
+  // away (the hall's turning panorama, drawn by the module as it would be shown), and runs of
+  // what lies over all (the captions that come back when a turn ends). The animation's first frames then find them,
+  // only moved, instead of painting them while the picture moves.
+
+  // The pieces of the picture d to paint ahead: [{from, to, run}], the records that one object
+  // drew (objects: its begin, end pairs) as a layer (run false), and, when withRuns, those
+  // between them, drawn by none, as compact runs (run true): captions and the like, not what
+  // covers much of the screen (a playing video's screen, whose seconds change).
+  var AHEAD_RUN_SHARE = 0.25;
+  function aheadPieces(d, objects, texts, pad, withRuns) {
+    var pieces = [], pos = 0;
+    function drawnByNone(to) {
+      if (!withRuns || to <= pos) return;
+      compactRuns(d, pos, to, texts, pad).forEach(function (r) {
+        var box = intersection(recordsBox(d, r[0], r[1], texts, pad), GAME_AREA);
+        if (area(box) <= AHEAD_RUN_SHARE * REF_W * REF_H) pieces.push({ from: r[0], to: r[1], run: true });
+      });
+    }
+    for (var i = 0; i + 1 < objects.length; i += 2) {
+      drawnByNone(objects[i]);
+      if (objects[i + 1] > objects[i]) pieces.push({ from: objects[i], to: objects[i + 1], run: false });
+      pos = objects[i + 1];
+    }
+    drawnByNone(d.length);
+    return pieces;
+  }
+
+  // The layer a piece painted ahead is (not painted yet). It may move along each axis that
+  // its records reach far beyond the game area on, more than half of it (a panorama that
+  // slides in); its canvas holds all of it that lies within the game area, or on such an axis.
+  function aheadLayer(d, piece, texts, pad) {
+    var b = recordsBox(d, piece.from, piece.to, texts, pad);
+    var motion = {
+      dx: b.x0 < -REF_W / 2 || b.x1 > 1.5 * REF_W ? 1 : 0,
+      dy: b.y0 < -REF_H / 2 || b.y1 > 1.5 * REF_H ? 1 : 0,
+    };
+    return newLayer(d, piece.from, piece.to, texts, pad, motion);
+  }
+
+
+  // The layer that would be found for the records d[from, to), moved or not, holding all of
+  // them that can be seen there; or null.
+  function foundAmong(layers, d, from, to, starts) {
+    var first = recordSignature(d, from);
+    for (var i = 0; i < layers.length; ++i) {
+      var layer = layers[i];
+      if (!layer.canvas || recordSignature(layer.ref, 0) !== first) continue;
+      var moved = findLayer(layer, d, from, starts);
+      if (moved && moved.end === to && covers(layer, moved.dx, moved.dy)) return layer;
+    }
+    return null;
+  }
+
   // Whether the pieces, in order, lay every record of a frame n numbers long.
   function laysAll(pieces, n) {
     var pos = 0;
@@ -335,11 +391,16 @@ var FourDoorsPainter = (function () {
       firsts = firsts || recordsBySignature(d);
       return tries.concat((firsts.get(recordSignature(layer.ref, 0)) || []).slice(0, MAX_PLACES));
     }
+    // What a first look laid: a layer found again starting inside one of these would not be.
+    var laidFirst = [];
+    function insideLaid(at) {
+      return laidFirst.some(function (l) { return l.from < at && at < l.to; });
+    }
     function look(layer, fromLastFrame) {
       var tries = placesOf(layer, fromLastFrame);
       for (var t = 0; t < tries.length; ++t) {
         var at = tries[t];
-        if (at < 0 || at >= d.length || !starts[at]) continue;
+        if (at < 0 || at >= d.length || !starts[at] || insideLaid(at)) continue;
         var moved = findLayer(layer, d, at, starts);
         if (!moved) continue;
         if (!covers(layer, moved.dx, moved.dy)) return;  // moved off its canvas: painted anew
@@ -353,7 +414,7 @@ var FourDoorsPainter = (function () {
       found.sort(function (a, b) { return a.from - b.from || (b.to - b.from) - (a.to - a.from); });
       var laid = [], pos = 0;
       for (var f = 0; f < found.length; ++f) {
-        if (found[f].from < pos) continue;
+        if (found[f].from < pos || laid.some(function (l) { return l.layer === found[f].layer; })) continue;
         laid.push(found[f]);
         pos = found[f].to;
       }
@@ -361,9 +422,15 @@ var FourDoorsPainter = (function () {
     }
     layers.forEach(function (layer) { look(layer, true); });
     var laid = lay();
-    // Layers of earlier frames are looked for only when the last frame's leave records over.
-    if (kept && kept.length && !laysAll(laid, d.length)) {
-      kept.forEach(function (layer) { look(layer, false); });
+    // When the last frame's layers leave records over, those not laid are looked for anywhere
+    // too (what follows them in the list may have changed: the captions that come back when
+    // a turn ends), and so are the layers of earlier frames.
+    if (!laysAll(laid, d.length)) {
+      laidFirst = laid;
+      var elsewhere = layers.filter(function (layer) {
+        return !laid.some(function (l) { return l.layer === layer; });
+      }).concat(kept || []);
+      elsewhere.forEach(function (layer) { look(layer, false); });
       laid = lay();
     }
     var pieces = [], cursor = 0;
@@ -565,17 +632,44 @@ var FourDoorsPainter = (function () {
   // this canvas (see MotionView). The picture, once still, is painted sharp by paint(), which
   // takes the view away.
   Painter.prototype.paintMoving = function (data, texts, box) {
+    this.motionView().paint(this.last, data, texts, this.lightBox(box));
+    this.last = data.slice();
+    this.showsLast = false;  // this canvas shows an older picture under the view
+    this.sharpened = 0;
+  };
+
+  // The game area on the light picture's pixel grid: {width, height} of the whole picture,
+  // {scale, x, y, w, h} as for box, css: CSS pixels per light pixel.
+  Painter.prototype.lightBox = function (box) {
     var k = Math.min(1, MOTION_DENSITY * this.canvas.clientWidth / Math.max(1, this.canvas.width));
     var light = {
       width: Math.max(1, Math.round(this.canvas.width * k)), height: Math.max(1, Math.round(this.canvas.height * k)),
       scale: box.scale * k, x: box.x * k, y: box.y * k, w: box.w * k, h: box.h * k,
     };
-    light.css = this.canvas.clientWidth / light.width;  // CSS pixels per light pixel
+    light.css = this.canvas.clientWidth / light.width;
+    return light;
+  };
+
+  Painter.prototype.motionView = function () {
     if (!this.motion) this.motion = new MotionView(this.canvas);
-    this.motion.paint(this.last, data, texts, light);
-    this.last = data.slice();
-    this.showsLast = false;  // this canvas shows an older picture under the view
-    this.sharpened = 0;
+    return this.motion;
+  };
+
+  // A new still screen to paint ahead of (see paintAhead).
+  Painter.prototype.startAhead = function () {
+    this.motionView().startAhead();
+  };
+
+  // The pieces of a picture to paint ahead (see aheadPieces): the still screen's (data, with
+  // the runs of what lies over all) or that of an animation not shown yet.
+  Painter.prototype.aheadPieces = function (data, objects, texts, box, withRuns) {
+    return aheadPieces(data, objects, texts, 2 / this.lightBox(box).scale, withRuns);
+  };
+
+  // Paints one of those pieces ahead, for the animations to come; answers whether it painted
+  // anything: what is kept already is not painted again.
+  Painter.prototype.paintAhead = function (data, texts, piece, box) {
+    return this.motionView().paintAhead(data, piece, texts, this.lightBox(box));
   };
 
   // --- the view of a moving picture ----------------------------------------------------------
@@ -592,6 +686,12 @@ var FourDoorsPainter = (function () {
     this.area = element("div", "position:absolute;overflow:hidden;");
     this.root.appendChild(this.area);
     under.insertAdjacentElement("afterend", this.root);
+    // Pictures painted ahead wait on the page, behind the game canvas and cut to one pixel,
+    // where the browser's compositor takes each in while the page is idle: shown for the
+    // first time in an animation's first frame, each would cost that frame its taking in.
+    this.held = element("div", "position:fixed;left:0;top:0;width:1px;height:1px;overflow:hidden;z-index:-1;pointer-events:none;");
+    this.held.setAttribute("aria-hidden", "true");
+    under.insertAdjacentElement("beforebegin", this.held);
     this.under = under;
     this.layers = [];     // the layers of the last frame, in order
     this.cache = new LayerCache(MAX_KEPT_PIXELS, MAX_KEPT_LAYERS);  // layers of earlier frames
@@ -601,6 +701,7 @@ var FourDoorsPainter = (function () {
     this.frame = 0;
     this.runsAt = {};     // the run shown at each place in the last frame, by place
     this.slots = {};      // canvases that show the runs of an animation, by place
+    this.aheadPixels = 0; // painted ahead of the still screen (see paintAhead)
   }
 
   function element(tag, css) {
@@ -670,11 +771,18 @@ var FourDoorsPainter = (function () {
   }
 
   var layerCount = 0;
-  // Layers kept after they went out of use, at most: their canvas pixels (4 bytes each: about
-  // two strips of doors and a few screens of controls), and their number.
-  var MAX_KEPT_PIXELS = 2500000, MAX_KEPT_LAYERS = 48;
+  // Layers kept after they went out of use, at most: their canvas pixels (4 bytes each, 24 MB:
+  // what the last animations laid, and as much again painted ahead of the still screen: the
+  // hall's panorama, walls, controls and its seven other doors), and their number.
+  var MAX_KEPT_PIXELS = 6000000, MAX_KEPT_LAYERS = 96;
+  // Canvas pixels painted ahead of one still screen, at most: half of what the cache keeps,
+  // so that what is painted ahead does not push itself out.
+  var MAX_AHEAD_PIXELS = MAX_KEPT_PIXELS / 2;
   // Changed runs kept, at most, and their canvas pixels.
   var MAX_PAINTED_RUNS = 24, MAX_PAINTED_PIXELS = 1000000;
+
+  // Light pixels painted while the picture moved (layers, runs and slots), not ahead of it.
+  var pixelsPaintedMoving = 0;
 
   // Paints a layer's records on a canvas of its own, on the light picture's pixel grid, over
   // the part of them that it covers.
@@ -782,29 +890,96 @@ var FourDoorsPainter = (function () {
     if (canvas && canvas !== image) letGo(canvas);
   }
 
+  // Everything kept was painted for the light picture's geometry: another one (the screen
+  // turned, the window resized) starts afresh.
+  MotionView.prototype.useLight = function (light) {
+    var key = JSON.stringify(light);
+    if (key === this.lightKey) return;
+    this.dropLayers([]);
+    this.cache.clear().forEach(release);
+    this.painted.clear().forEach(release);
+    this.dropSlots({});
+    this.runsAt = {};
+    this.lightKey = key;
+    var a = this.area.style;
+    a.left = light.x * light.css + "px";
+    a.top = light.y * light.css + "px";
+    a.width = light.w * light.css + "px";
+    a.height = light.h * light.css + "px";
+  };
+
+  // A new still screen: what is painted ahead of it starts from nothing.
+  MotionView.prototype.startAhead = function () {
+    this.aheadPixels = 0;
+  };
+
+  // Whether a picture of that many pixels may still be painted ahead of this screen; counts
+  // it. What is kept already counts too: all that a screen wants ahead fits in the caches,
+  // and painting ahead of it again finds it all there.
+  MotionView.prototype.roomAhead = function (pixels) {
+    if (this.aheadPixels + pixels > MAX_AHEAD_PIXELS) return false;
+    this.aheadPixels += pixels;
+    return true;
+  };
+
+  // Paints a piece of a picture ahead (see aheadPieces) into the caches, unless it would be
+  // found there already or there is no room left for it; answers whether it painted.
+  MotionView.prototype.paintAhead = function (d, piece, texts, light) {
+    this.useLight(light);
+    var pad = 2 / light.scale;
+    if (piece.run) {
+      var key = runKey(d, piece.from, piece.to);
+      var kept = this.painted.get(key);
+      if (kept) {
+        this.roomAhead(pixelsOf(kept));
+        return false;
+      }
+      var box = intersection(recordsBox(d, piece.from, piece.to, texts, pad), GAME_AREA);
+      if (isEmpty(box)) return false;
+      var r = lightPixels(box, light);
+      if (!this.roomAhead((r.right - r.left) * (r.bottom - r.top))) return false;
+      var run = paintRun(d, piece.from, piece.to, texts, light, r, this.frame);
+      this.keepRun(key, run);
+      this.hold(run);
+      return true;
+    }
+    // The last animation's layers are kept with the others now: the next one looks for them
+    // as it looks for any kept layer.
+    this.dropLayers([]);
+    var found = foundAmong(this.cache.layers, d, piece.from, piece.to, recordStartsOf(d));
+    if (found) {
+      this.roomAhead(pixelsOf(found));
+      return false;
+    }
+    var layer = aheadLayer(d, piece, texts, pad);
+    if (isEmpty(layer.covered)) return false;
+    var r = lightPixels(layer.covered, light);
+    if (!this.roomAhead((r.right - r.left) * (r.bottom - r.top))) return false;
+    paintLayer(layer, texts, light);
+    this.cache.keep(layer).forEach(release);
+    this.hold(layer);
+    return true;
+  };
+
+  // A picture painted ahead waits on the page until an animation lays it (see `held`).
+  MotionView.prototype.hold = function (picture) {
+    var e = elementOf(picture);
+    if (e && !e.parentNode) this.held.appendChild(e);
+  };
+
   MotionView.prototype.paint = function (last, data, texts, light) {
     this.frame++;
-    var key = JSON.stringify(light);
-    if (key !== this.lightKey) {
-      this.dropLayers([]);
-      this.cache.clear().forEach(release);
-      this.painted.clear().forEach(release);
-      this.dropSlots({});
-      this.runsAt = {};
-      this.lightKey = key;
-      var a = this.area.style;
-      a.left = light.x * light.css + "px";
-      a.top = light.y * light.css + "px";
-      a.width = light.w * light.css + "px";
-      a.height = light.h * light.css + "px";
-    }
+    this.useLight(light);
     var s = light.scale, px = 1 / s;
     var pieces = planPieces(this.layers, last, data, texts, 2 * px, this.cache.layers);
     var shown = [], layers = [], runsAt = {}, slots = {};
     for (var p = 0; p < pieces.length; ++p) {
       var piece = pieces[p], layer = piece.layer;
       if (layer) {
-        if (!layer.painted) paintLayer(layer, texts, light);
+        if (!layer.painted) {
+          paintLayer(layer, texts, light);
+          pixelsPaintedMoving += pixelsOf(layer);
+        }
         this.cache.take(layer);
         layers.push(layer);
         piece.box = shifted(layer.bounds, piece.dx, piece.dy);
@@ -854,7 +1029,7 @@ var FourDoorsPainter = (function () {
   MotionView.prototype.showRun = function (data, piece, texts, light, runsAt, slots) {
     var r = lightPixels(piece.box, light), w = r.right - r.left, h = r.bottom - r.top;
     var at = r.left + "," + r.top + "," + w + "x" + h;
-    var key = Array.prototype.join.call(data.subarray(piece.from, piece.to), ",");
+    var key = runKey(data, piece.from, piece.to);
     var run = this.painted.get(key);
     if (run && run.frame === this.frame) run = null;  // laid already in this frame: a copy
     var before = this.runsAt[at], slot = this.slots[at];
@@ -867,8 +1042,12 @@ var FourDoorsPainter = (function () {
       if (!run || slot.id !== run.id) {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.clearRect(0, 0, w, h);
-        if (run) ctx.drawImage(run.canvas, 0, 0);
-        else paintRecords(new Painter(slot.canvas, true), data, piece.from, piece.to, texts, light, r, true);
+        if (run) {
+          ctx.drawImage(run.canvas, 0, 0);
+        } else {
+          pixelsPaintedMoving += w * h;
+          paintRecords(new Painter(slot.canvas, true), data, piece.from, piece.to, texts, light, r, true);
+        }
         slot.id = run ? run.id : ++layerCount;
       }
       runsAt[at] = slot.id;
@@ -881,14 +1060,29 @@ var FourDoorsPainter = (function () {
         settleAsImage(run);
       }
     } else {
-      var picture = paintPicture(w, h, light.css, function (p) {
-        paintRecords(p, data, piece.from, piece.to, texts, light, r, true);
-      });
-      run = { canvas: picture.canvas, image: picture.image, x: r.left, y: r.top, id: ++layerCount, frame: this.frame };
-      if (!this.painted.get(key)) this.painted.put(key, run, this.frame).forEach(release);
+      run = paintRun(data, piece.from, piece.to, texts, light, r, this.frame);
+      pixelsPaintedMoving += w * h;
+      if (!this.painted.get(key)) this.keepRun(key, run);
     }
     runsAt[at] = run.id;
     return { canvas: run.canvas, element: elementOf(run), x: run.x, y: run.y, id: run.id };
+  };
+
+  // A run is kept by its numbers: the same records at the same place.
+  function runKey(d, from, to) {
+    return Array.prototype.join.call(d.subarray(from, to), ",");
+  }
+
+  // The records d[from, to) painted as a run over the light pixels r, laid in `frame`.
+  function paintRun(d, from, to, texts, light, r, frame) {
+    var picture = paintPicture(r.right - r.left, r.bottom - r.top, light.css, function (p) {
+      paintRecords(p, d, from, to, texts, light, r, true);
+    });
+    return { canvas: picture.canvas, image: picture.image, x: r.left, y: r.top, id: ++layerCount, frame: frame };
+  }
+
+  MotionView.prototype.keepRun = function (key, run) {
+    this.painted.put(key, run, this.frame).forEach(release);
   };
 
   // Keeps the slots in `kept`, lets the others go.
@@ -1221,8 +1415,13 @@ var FourDoorsPainter = (function () {
     ctx.imageSmoothingEnabled = true;
   };
 
+  // For the page's tests: how much was painted while the picture moved.
+  Painter.pixelsPaintedMoving = function () { return pixelsPaintedMoving; };
+
   // For the painter's own tests: the planning of layers, apart from any canvas.
   Painter.planPieces = planPieces;
+  Painter.aheadPieces = aheadPieces;
+  Painter.aheadLayer = aheadLayer;
   Painter.LayerCache = LayerCache;
   Painter.PaintedRuns = PaintedRuns;
   Painter.changedShare = changedShare;

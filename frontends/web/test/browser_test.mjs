@@ -534,6 +534,11 @@ async function run(browser, base) {
         // The page's own sound switch lies over the game: it is not the painter's.
         await fresh.$eval("#sound", (b) => { b.style.visibility = "hidden"; });
         const moving = () => fresh.$eval("#moving", (v) => getComputedStyle(v).display !== "none").catch(() => false);
+        // The still hall's objects and the turn's panorama are painted ahead, in idle time:
+        // the first turn lays them, and paints only what changes as it goes (the arrow's press).
+        await fresh.waitForFunction(() => window.fourDoors.paintedAhead > 0 && !window.fourDoors.paintingAhead,
+          { polling: 20, timeout: 10000 }).catch(() => { throw new Error(`${what}: nothing was painted ahead of the first turn`); });
+        const paintedBefore = await fresh.evaluate(() => window.fourDoors.pixelsPaintedMoving());
         for (let turn = 0; turn < 2; ++turn) {
           await tap(fresh, "KaitenScript.RightButton");
           // Two moments of the turn, each held on screen while it is compared.
@@ -550,6 +555,11 @@ async function run(browser, base) {
             } finally {
               await releaseLoop(fresh);
             }
+          }
+          if (turn === 0) {
+            const painted = await fresh.evaluate(() => window.fourDoors.pixelsPaintedMoving()) - paintedBefore;
+            const screen = await fresh.evaluate(() => window.innerWidth * window.innerHeight);
+            expect(painted < screen, `${what}: the first turn's first 0.3 s painted ${painted} light pixels, more than a screen (${screen})`);
           }
           await runFor(fresh, 1.2);
           await fresh.waitForFunction(() => getComputedStyle(document.getElementById("moving")).display === "none");

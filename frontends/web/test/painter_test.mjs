@@ -121,6 +121,10 @@ const cases = [
     [frame(wall, text(500, 100, 0), rect(900, 1700, 120, 120), rect(880, 1680, 160, 160, [0, 0, 0, 90])),
      frame(wall, text(500, 100, 1), rect(900, 1700, 120, 120, [250, 100, 50, 255]), rect(880, 1680, 160, 160, [0, 0, 0, 120]))],
     ["P4", "N1 P1 P2"]],
+  ["a layer of the last frame is found wherever it went when the records before it changed",
+    [frame(wall, door, button), frame(wall, moved(door, -50), button), frame(wall, moved(door, -100), button),
+     frame(wall, moved(door, -100), label, button, label)],
+    ["P3", "N1 N1 N1", "L1 L1@-50,0 L1", "L1 L1@-50,0 P1 L1 P1"]],
   ["a strip's cell moving in a window that stays is a change each frame",
     [frame(wall, rect(60, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100])),
      frame(wall, rect(70, 60, 30, 30, [1, 2, 3, 255], [50, 50, 100, 100])),
@@ -137,6 +141,37 @@ function report(name, ok, detail) {
 for (const [name, frames, want] of cases) {
   const got = plan(frames);
   report(name, JSON.stringify(got) === JSON.stringify(want), `planned ${JSON.stringify(got)}, wanted ${JSON.stringify(want)}`);
+}
+
+// Painting ahead: a still screen's objects become layers, what lies over all (captions)
+// runs; an animation not shown yet (a panorama that slides in) a layer reaching beyond the
+// screen along the way it reaches out. Its first frame then finds them all, only moved.
+{
+  const still = frame(wall, door, button, label, text(100, 100, 1));
+  const n = (...records) => frame(...records).length;
+  const stillObjects = [0, n(wall), n(wall), n(wall, door), n(wall, door), n(wall, door, button)];
+  const stillPieces = Painter.aheadPieces(still, stillObjects, TEXTS, PAD, true);
+  report("painting ahead: a layer for each object, runs for what lies over all",
+    JSON.stringify(stillPieces.map((p) => (p.run ? "R" : "O") + p.from)) ===
+      JSON.stringify(["O0", "O" + n(wall), "O" + n(wall, door), "R" + n(wall, door, button), "R" + n(wall, door, button, label)]),
+    JSON.stringify(stillPieces));
+  const panorama = frame(wall, door, farDoor);
+  const turnObjects = [0, n(wall), n(wall), n(wall, door, farDoor)];
+  const turnPieces = Painter.aheadPieces(panorama, turnObjects, TEXTS, PAD, false);
+  const cache = new Painter.LayerCache(Infinity);
+  const layers = [...stillPieces.filter((p) => !p.run).map((p) => Painter.aheadLayer(still, p, TEXTS, PAD)),
+    ...turnPieces.map((p) => Painter.aheadLayer(panorama, p, TEXTS, PAD))];
+  for (const l of layers) {
+    l.painted = true;
+    cache.keep(l);
+  }
+  const reach = layers[layers.length - 1].covered;
+  report("painting ahead: a panorama's layer holds what lies off the screen beside it",
+    reach.x1 >= 1900 && reach.y0 >= 0 && reach.y1 <= 1920, JSON.stringify(reach));
+  const first = frame(wall, moved(door, -50), moved(farDoor, -50), button);
+  const pieces = Painter.planPieces([], still, first, TEXTS, PAD, cache.layers);
+  report("painting ahead: an animation's first frame is laid from layers painted ahead",
+    describe(pieces, first) === "L1 L2@-50,0 L1" && pieces.every((p) => layers.includes(p.layer)), describe(pieces, first));
 }
 
 // The share of the game area a change covers, which decides whether a single change is
