@@ -309,7 +309,7 @@ void Engine::RecordTrigger(const Object& obj, const std::string& name) {
 
 void Engine::RecordSound(const std::string& name, const SoundDef& sound) {
     soundNames_.Add(name);
-    soundEvents_.Add({name, &sound});
+    soundEvents_.Add({name, sound});
 }
 
 }  // namespace fd::engine

@@ -21,9 +21,11 @@
 
 namespace fd::engine {
 
+// A sound started in a frame. It holds its own copy of the sound: a scene that changes at the
+// frame's end takes its clips with it before the front end plays them.
 struct SoundEvent {
     std::string name;  // "<Area>/<Name>" or "<Area>/<Name>#<n>"
-    const SoundDef* sound;
+    SoundDef sound;
 };
 
 // A record that front ends read and empty (log lines, triggers, sounds, addresses). One that

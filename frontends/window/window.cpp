@@ -120,7 +120,7 @@ void StepGame(const WindowSetup& s, double dt,
               const std::function<void(const engine::SoundDef&)>& play) {
     s.engine.Frame(dt);
     for (const auto& e : s.engine.TakeSoundEvents())
-        if (e.sound && play) play(*e.sound);
+        if (play) play(e.sound);
 }
 
 // A program found on PATH, or empty.

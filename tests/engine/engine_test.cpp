@@ -355,6 +355,25 @@ TEST_F(EngineTest, SoundPlayerOneShotsAreNamedByClipIndex) {
     EXPECT_EQ(engine->TakeSounds(), (std::vector<std::string>{"Area#1", "Area#1"}));
 }
 
+TEST_F(EngineTest, ASoundStartedAsTheSceneChangesOutlivesItsScene) {
+    auto& probe = static_cast<ProbeScript&>(Obj("Area").Components()[0]->Instance());
+    probe.Beep();
+    probe.GoOther();
+    engine->Frame(kFrame);  // the scene, and the clip the sound came from, change here
+    ASSERT_EQ(engine->Current().Name(), "OtherScene");
+    const auto events = engine->TakeSoundEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "Area#1");
+    EXPECT_EQ(events[0].sound.notes, (std::vector<float>{330, 0, 660}));
+}
+
+TEST_F(EngineTest, ASceneListsEverySoundItCanPlay) {
+    std::vector<std::vector<float>> notes;
+    for (const engine::SoundDef* sound : engine->Current().Sounds()) notes.push_back(sound->notes);
+    // The probe's two clips, then Area/Beep, which plays as it is shown.
+    EXPECT_EQ(notes, (std::vector<std::vector<float>>{{440}, {330, 0, 660}, {880}}));
+}
+
 TEST_F(EngineTest, StripShowsTheCellItsLocalPositionNames) {
     auto green = [&] {
         for (const auto& item : engine::BuildDrawList(*engine).items)
