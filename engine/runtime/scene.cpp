@@ -151,6 +151,14 @@ Object* Scene::Find(const std::string& path) const {
     return it == byPath_.end() ? nullptr : it->second;
 }
 
+std::vector<const SoundDef*> Scene::Sounds() const {
+    std::vector<const SoundDef*> sounds;
+    for (const auto& clip : clips_) sounds.push_back(&clip->Def());
+    for (const Object* obj : order_)
+        if (obj->Def().sound) sounds.push_back(&*obj->Def().sound);
+    return sounds;
+}
+
 Object* Scene::Build(const ObjectDef& def, Object* parent) {
     objects_.push_back(std::make_unique<Object>(def, parent));
     Object* obj = objects_.back().get();

@@ -177,6 +177,9 @@ class Scene {
     // The layers that some object is on, lowest first.
     const std::vector<int>& Layers() const { return layers_; }
     const std::vector<Object*>& Roots() const { return roots_; }
+    // Every sound the scene can play: its components' clips, then the sounds of objects that
+    // play as they are shown, in tree order.
+    std::vector<const SoundDef*> Sounds() const;
 
   private:
     Object* Build(const ObjectDef& def, Object* parent);

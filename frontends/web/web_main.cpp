@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,10 +23,10 @@
 #include "frontends/common/overlay.h"
 #include "frontends/common/player_settings.h"
 #include "frontends/common/screen_words.h"
-#include "frontends/common/synth.h"
 #include "frontends/common/tap.h"
 #include "frontends/web/browser_prefs.h"
 #include "frontends/web/frame_encoder.h"
+#include "frontends/web/sound_bank.h"
 
 // The browser's side: localStorage and a new tab. Every call is guarded, since a page may be
 // denied storage altogether (private modes, blocked cookies).
@@ -223,28 +222,6 @@ void OpenInNewTab(const std::string& url) {
     fd_js_open_tab(url.c_str());
 }
 
-// Every sound of the content by number, and its samples once synthesised.
-class SoundBank {
-  public:
-    int Id(const engine::SoundDef& sound) {
-        auto [it, added] = ids_.try_emplace(&sound, static_cast<int>(sounds_.size()));
-        if (added) sounds_.push_back(&sound);
-        return it->second;
-    }
-    const std::vector<float>& Synthesize(int id, int rate) {
-        samples_.clear();
-        if (id >= 0 && id < static_cast<int>(sounds_.size()))
-            samples_ = common::Synthesize(*sounds_[static_cast<std::size_t>(id)], rate);
-        return samples_;
-    }
-    const std::vector<float>& Samples() const { return samples_; }
-
-  private:
-    std::map<const engine::SoundDef*, int> ids_;
-    std::vector<const engine::SoundDef*> sounds_;
-    std::vector<float> samples_;
-};
-
 // The player's settings in the browser: their own key beside the save's.
 constexpr const char* kSettingsKey = "fourdoors/settings.json";
 
@@ -274,8 +251,8 @@ class WebGame {
         if (engine_.HasQuit()) return false;
         engine_.Frame(std::clamp(dt, 0.0, kMaxStep));
         sounds_.clear();
-        for (const auto& e : engine_.TakeSoundEvents())
-            if (e.sound) sounds_.push_back(bank_.Id(*e.sound));
+        for (const auto& e : engine_.TakeSoundEvents()) sounds_.push_back(bank_.Id(e.sound));
+        NoteTheScenesSounds();
         if (engine_.HasQuit()) return false;
         Encode();
         return true;
@@ -351,9 +328,24 @@ class WebGame {
         return &encoder_.Apart(engine::DrawnIfShown(engine_, *all[static_cast<std::size_t>(i)]));
     }
     const std::vector<int>& Sounds() const { return sounds_; }
-    SoundBank& Bank() { return bank_; }
+    // The numbers of every sound the scene on screen can play, for the page to synthesise
+    // ahead of them while it is idle.
+    const std::vector<int>& ScenesSounds() const { return scenesSounds_; }
+    web::SoundBank& Bank() { return bank_; }
 
   private:
+    void NoteTheScenesSounds() {
+        const engine::Scene& scene = engine_.Current();
+        if (scene.Name() == scenesSoundsOf_) return;  // a scene's sounds are those of its name
+        scenesSoundsOf_ = scene.Name();
+        scenesSounds_.clear();
+        for (const engine::SoundDef* sound : scene.Sounds()) {
+            const int id = bank_.Id(*sound);
+            if (std::find(scenesSounds_.begin(), scenesSounds_.end(), id) == scenesSounds_.end())
+                scenesSounds_.push_back(id);
+        }
+    }
+
     // The game, its reachable labels, then the simulated ads over it: the window's order.
     void Encode() {
         const engine::DrawList list = common::GamePicture(engine_, true);
@@ -382,7 +374,9 @@ class WebGame {
     std::vector<float> tapFrame_;
     web::FrameEncoder encoder_;
     std::vector<int> sounds_;
-    SoundBank bank_;
+    web::SoundBank bank_;
+    std::string scenesSoundsOf_;
+    std::vector<int> scenesSounds_;
     std::string description_;
     std::vector<std::string> described_;  // the paths of the controls last described
 };
@@ -559,6 +553,16 @@ EMSCRIPTEN_KEEPALIVE int fd_sound_count() {
 EMSCRIPTEN_KEEPALIVE int fd_sound(int i) {
     if (!gGame || i < 0 || i >= fd_sound_count()) return -1;
     return gGame->Sounds()[static_cast<std::size_t>(i)];
+}
+
+// The sounds that the scene on screen can play, by number.
+EMSCRIPTEN_KEEPALIVE int fd_scene_sound_count() {
+    return gGame ? static_cast<int>(gGame->ScenesSounds().size()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_scene_sound(int i) {
+    if (!gGame || i < 0 || i >= fd_scene_sound_count()) return -1;
+    return gGame->ScenesSounds()[static_cast<std::size_t>(i)];
 }
 
 // Synthesises a sound at that sample rate; its samples (fd_sound_sample_count of them) stay

@@ -112,6 +112,8 @@
     // What the page has told the player ("unsaved", "damaged").
     notices: [],
     frames: 0, paints: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
+    // Sounds synthesised in idle time, ahead of their first play, and as they first played.
+    soundsAhead: 0, soundsAtPlay: 0,
     // The audio context's state: "none" until it is made.
     audioState: function () { return audio ? audio.state : "none"; },
     // Pieces of pictures painted ahead so far, and whether more are waiting for idle time;
@@ -230,8 +232,9 @@
   // With the sound off, none is made until the switch turns it on.
   function prepareAudio() {
     if (!soundOn || audio) return;
-    var later = window.requestIdleCallback || function (f) { return window.setTimeout(f, 300); };
-    later(function () { if (soundOn) makeAudio(); }, { timeout: 1000 });
+    whenIdle(function () {
+      if (soundOn && makeAudio()) synthesizeSoundsAhead();
+    });
   }
 
   function unlockAudio() {
@@ -267,11 +270,33 @@
     return buffer;
   }
 
+  // A sound's first play synthesises it, most of a frame of a slow phone's time (the hall's
+  // turn: 16 ms at CPU x4). While the screen is still, idle time synthesises the sounds that
+  // the scene on screen can play, one per idle period, so that a tap's frame only starts one.
+  var soundsAsked = false;
+  function synthesizeSoundsAhead() {
+    if (soundsAsked || !audio || !soundOn) return;
+    soundsAsked = true;
+    whenIdle(function () {
+      soundsAsked = false;
+      if (!running || !audio) return;
+      for (var i = 0, n = Module._fd_scene_sound_count(); i < n; ++i) {
+        var id = Module._fd_scene_sound(i);
+        if (buffers[id]) continue;
+        if (soundBuffer(id)) status.soundsAhead++;
+        synthesizeSoundsAhead();  // the next one in the next idle period
+        return;
+      }
+    });
+  }
+
   function playSounds() {
     var count = Module._fd_sound_count();
     if (!count || !soundOn || !audible()) return;
     for (var i = 0; i < count; ++i) {
-      var buffer = soundBuffer(Module._fd_sound(i));
+      var id = Module._fd_sound(i);
+      if (!buffers[id]) status.soundsAtPlay++;
+      var buffer = soundBuffer(id);
       if (!buffer) continue;
       var source = audio.createBufferSource();
       source.buffer = buffer;
@@ -501,6 +526,7 @@
   var aheadAsked = false;   // idle time asked for
 
   function paintAheadLater() {
+    synthesizeSoundsAhead();
     if (!painter) return;
     ahead = null;
     aheadWanted = status.paintingAhead = true;
