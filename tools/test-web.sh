@@ -21,8 +21,10 @@ node frontends/web/test/painter_test.mjs
 start=$(date +%s)
 tools/build-web.sh
 echo "web: page built in $(($(date +%s) - start)) s"
+# A comparison that fails keeps the two pictures it compared in build-logs/web-failures/.
+rm -rf build-logs/web-failures
 timeout -k 10 300 node frontends/web/test/browser_test.mjs \
-  --site build-web/site --native build/fourdoors --content content
+  --site build-web/site --native build/fourdoors --content content --failures build-logs/web-failures
 # The whole game through the page's accessibility layer alone, as a screen reader plays it, in
 # English and in Japanese side by side (each waits mostly on the game's own animations).
 access_play() {

@@ -36,9 +36,30 @@ const site = path.resolve(option("--site", "build-web/site"));
 const native = option("--native", "");  // the desktop build, with its window
 const contentDir = path.resolve(option("--content", "content"));
 const shotsDir = option("--shots", "");  // keeps the page's screenshots there
+const failuresDir = option("--failures", "");  // keeps what a failed comparison compared there
 VIEWPORT.deviceScaleFactor = Number(option("--dpr", VIEWPORT.deviceScaleFactor));
 
 // --- PNG pictures -----------------------------------------------------------------------
+// Encodes an RGBA picture as PNG (unfiltered rows), to keep what a failed check compared.
+function encodePng(width, height, rgba) {
+  const chunk = (kind, body) => {
+    const head = Buffer.alloc(4);
+    head.writeUInt32BE(body.length);
+    const tail = Buffer.alloc(4);
+    tail.writeUInt32BE(zlib.crc32(Buffer.concat([Buffer.from(kind, "ascii"), body])) >>> 0);
+    return Buffer.concat([head, Buffer.from(kind, "ascii"), body, tail]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;  // bits per channel
+  header[9] = 6;  // RGBA
+  const rows = [];
+  for (let y = 0; y < height; ++y) rows.push(Buffer.from([0]), rgba.subarray(y * width * 4, (y + 1) * width * 4));
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(Buffer.concat(rows))), chunk("IEND", Buffer.alloc(0))]);
+}
+
 // Decodes the 8-bit RGB / RGBA, non-interlaced PNGs that Chromium and SDL write.
 function decodePng(buffer) {
   let pos = 8, width = 0, height = 0, type = 0;
@@ -316,6 +337,64 @@ async function paintedDirectly(page, density) {
   return { width: got.width, height: got.height, px: Buffer.from(got.rgba, "base64") };
 }
 
+// The screenshot (PNG) of a moving picture shows the frame's draw list as the painter paints it
+// directly, light: at least 98% of the game area's pixels, and of the bars around it, which
+// take the game's outermost rows or columns. A moving layer lies on whole light pixels, so
+// the picture may be half a pixel off where it is drawn; stretched over a bar, the edge's
+// neighbour then fills it (the edge of a door that meets the game's edge, say), and so a bar
+// pixel may be the colour of the edge or of the row or column next to it. With --failures, a
+// failure keeps both pictures there.
+async function expectShownAsDrawn(page, screenshot, what) {
+  const want = await paintedDirectly(page, 1);
+  const area = await page.evaluate(() => window.fourDoors.gameArea());
+  const share = lightShares(decodePng(screenshot), want, area, 32);
+  if (process.env.FD_WEB_TEST_VERBOSE) {
+    console.log(`         ${what}: ${(share.game * 100).toFixed(2)}% alike, bars ${(share.bars * 100).toFixed(2)}%`);
+  }
+  const fine = share.game >= 0.98 && share.bars >= 0.98;
+  if (!fine && failuresDir) {
+    fs.mkdirSync(failuresDir, { recursive: true });
+    const name = what.replace(/[^A-Za-z0-9.]+/g, "-");
+    fs.writeFileSync(path.join(failuresDir, name + "-seen.png"), screenshot);
+    fs.writeFileSync(path.join(failuresDir, name + "-drawn.png"), encodePng(want.width, want.height, want.px));
+  }
+  expect(fine, `${what}: only ${(share.game * 100).toFixed(2)}% of the game's pixels and ` +
+    `${(share.bars * 100).toFixed(2)}% of the bars' are as the frame draws them` +
+    (failuresDir ? ` (both pictures kept in ${failuresDir})` : ""));
+}
+
+// The shares of the pixels of `want` (RGBA) that the screenshot shows in the same colour,
+// {game, bars}: those inside the game area (`area`, in screenshot pixels) and those beyond
+// it, where a bar pixel may also take the colour one row or column inwards or outwards of the
+// edge it is drawn from. Each pixel of `want` is looked at in the middle of the screen pixels
+// it covers.
+function lightShares(png, want, area, tol) {
+  const kx = png.width / want.width, ky = png.height / want.height;
+  const x0 = Math.ceil(area.x / kx), x1 = Math.floor((area.x + area.w) / kx) - 1;
+  const y0 = Math.ceil(area.y / ky), y1 = Math.floor((area.y + area.h) / ky) - 1;
+  const wanted = (x, y, seen) => {
+    if (x < 0 || y < 0 || x >= want.width || y >= want.height) return false;
+    const i = (y * want.width + x) * 4;
+    return near(seen, [want.px[i], want.px[i + 1], want.px[i + 2]], tol);
+  };
+  const game = { same: 0, all: 0 }, bars = { same: 0, all: 0 };
+  for (let y = 0; y < want.height; ++y)
+    for (let x = 0; x < want.width; ++x) {
+      const j = (Math.floor((y + 0.5) * ky) * png.width + Math.floor((x + 0.5) * kx)) * png.bpp;
+      const seen = [png.px[j], png.px[j + 1], png.px[j + 2]];
+      const ex = Math.min(x1, Math.max(x0, x)), ey = Math.min(y1, Math.max(y0, y));
+      if (ex === x && ey === y) {
+        ++game.all;
+        if (wanted(x, y, seen)) ++game.same;
+        continue;
+      }
+      ++bars.all;
+      const steps = [-1, 0, 1];
+      if (steps.some((dx) => steps.some((dy) => wanted(ex + (ex === x ? 0 : dx), ey + (ey === y ? 0 : dy), seen)))) ++bars.same;
+    }
+  return { game: game.same / Math.max(1, game.all), bars: bars.same / Math.max(1, bars.all) };
+}
+
 // The share of the pixels of `want` (RGBA) that the screenshot shows in the same colour; each
 // pixel of `want` is looked at in the middle of the screen pixels it covers.
 function sameShare(png, want, tol) {
@@ -347,9 +426,7 @@ async function laterTurnEndsAsDrawn(page, what) {
   try {
     const light = await page.$eval("#moving", (v) => getComputedStyle(v).display !== "none");
     expect(light, `${what}: the end of a later turn is not painted light`);
-    const share = sameShare(decodePng(await page.screenshot({ type: "png" })), await paintedDirectly(page, 1), 32);
-    if (process.env.FD_WEB_TEST_VERBOSE) console.log(`         ${what}, a later turn's end: ${(share * 100).toFixed(2)}% alike`);
-    expect(share >= 0.98, `${what}: the end of a later turn shows only ${(share * 100).toFixed(2)}% of the pixels as the frame draws them`);
+    await expectShownAsDrawn(page, await page.screenshot({ type: "png" }), `${what}, the end of a later turn`);
   } finally {
     await releaseLoop(page);
   }
@@ -481,6 +558,8 @@ async function run(browser, base) {
     await until("window.fourDoors.audioState() !== 'none'", "the audio context to be made ahead of the first tap");
     const before = await read("window.fourDoors.audioState()");
     expect(before === "suspended", `before any tap the audio is ${before}`);
+    // The hall's sounds are synthesised while it waits, so the tap's frame only starts one.
+    await until("window.fourDoors.soundsAhead > 0", "the hall's sounds to be synthesised ahead");
     const at = await read("JSON.stringify(window.fourDoors.tapTarget('KaitenScript.RightButton'))");
     expect(at && at !== "null", "the turn button cannot be tapped");
     const { x, y } = JSON.parse(at);
@@ -488,9 +567,10 @@ async function run(browser, base) {
     await probe.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     await until("window.fourDoors.soundsStarted > 0 || window.fourDoors.gameTime() > 3", "a sound");
     await new Promise((r) => setTimeout(r, 300));
-    const [started, state] = await read("[window.fourDoors.soundsStarted, window.fourDoors.audioState()]");
+    const [started, state, atPlay] = await read("[window.fourDoors.soundsStarted, window.fourDoors.audioState(), window.fourDoors.soundsAtPlay]");
     await probe.detach();
     expect(started > 0 && state === "running", `after the first tap: ${started} sounds started, the audio is ${state}`);
+    expect(atPlay === 0, `${atPlay} of the first tap's sounds were synthesised as they played`);
     await startGame(page);  // back to the hall as it starts, for the checks that follow
   });
 
@@ -547,11 +627,9 @@ async function run(browser, base) {
             await holdLoop(fresh);
             try {
               expect(await moving(), `${what}: the turning hall is not painted light`);
-              const seen = decodePng(await fresh.screenshot({ type: "png" }));
-              expectNoSeam(seen, await fresh.evaluate(() => window.fourDoors.gameArea()), `${what}, turn ${turn + 1} at ${after} s`);
-              const share = sameShare(seen, await paintedDirectly(fresh, 1), 32);
-              if (process.env.FD_WEB_TEST_VERBOSE) console.log(`         ${what}, turn ${turn + 1} at ${after} s: ${(share * 100).toFixed(2)}% alike`);
-              expect(share >= 0.98, `${what}, turn ${turn + 1} at ${after} s: only ${(share * 100).toFixed(2)}% of the pixels are as the frame draws them`);
+              const screenshot = await fresh.screenshot({ type: "png" });
+              expectNoSeam(decodePng(screenshot), await fresh.evaluate(() => window.fourDoors.gameArea()), `${what}, turn ${turn + 1} at ${after} s`);
+              await expectShownAsDrawn(fresh, screenshot, `${what}, turn ${turn + 1} at ${after} s`);
             } finally {
               await releaseLoop(fresh);
             }
