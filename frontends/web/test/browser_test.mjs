@@ -559,7 +559,8 @@ async function run(browser, base) {
     const before = await read("window.fourDoors.audioState()");
     expect(before === "suspended", `before any tap the audio is ${before}`);
     // The hall's sounds are synthesised while it waits, so the tap's frame only starts one.
-    await until("window.fourDoors.soundsAhead > 0", "the hall's sounds to be synthesised ahead");
+    await until("window.fourDoors.soundsAhead > 0 && window.fourDoors.soundsAhead >= window.Module._fd_scene_sound_count()",
+      "the hall's sounds to be synthesised ahead");
     const at = await read("JSON.stringify(window.fourDoors.tapTarget('KaitenScript.RightButton'))");
     expect(at && at !== "null", "the turn button cannot be tapped");
     const { x, y } = JSON.parse(at);
