@@ -270,9 +270,10 @@
     return buffer;
   }
 
-  // A sound's first play synthesises it, most of a frame of a slow phone's time (the hall's
-  // turn: 16 ms at CPU x4). While the screen is still, idle time synthesises the sounds that
-  // the scene on screen can play, one per idle period, so that a tap's frame only starts one.
+  // A sound's first play synthesises it, and the first sound a page makes costs a slow
+  // phone's frame most of its time (the hall's turn: 16 ms at CPU x4). While the screen is
+  // still, idle time synthesises the sounds that the scene on screen can play, one per idle
+  // period, so that a tap's frame only starts one.
   var soundsAsked = false;
   function synthesizeSoundsAhead() {
     if (soundsAsked || !audio || !soundOn) return;

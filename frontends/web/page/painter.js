@@ -344,7 +344,6 @@ var FourDoorsPainter = (function () {
     return newLayer(d, piece.from, piece.to, texts, pad, motion);
   }
 
-
   // The layer that would be found for the records d[from, to), moved or not, holding all of
   // them that can be seen there; or null.
   function foundAmong(layers, d, from, to, starts) {
@@ -482,6 +481,11 @@ var FourDoorsPainter = (function () {
 
   function pixelsOf(layer) {
     return layer.canvas ? layer.canvas.width * layer.canvas.height : 0;
+  }
+
+  // The pixels of light pixels r (see lightPixels).
+  function rectPixels(r) {
+    return (r.right - r.left) * (r.bottom - r.top);
   }
 
   // Keeps the layer; answers the layers freed to make room, whose canvases go.
@@ -937,7 +941,7 @@ var FourDoorsPainter = (function () {
       var box = intersection(recordsBox(d, piece.from, piece.to, texts, pad), GAME_AREA);
       if (isEmpty(box)) return false;
       var r = lightPixels(box, light);
-      if (!this.roomAhead((r.right - r.left) * (r.bottom - r.top))) return false;
+      if (!this.roomAhead(rectPixels(r))) return false;
       var run = paintRun(d, piece.from, piece.to, texts, light, r, this.frame);
       this.keepRun(key, run);
       this.hold(run);
@@ -954,7 +958,7 @@ var FourDoorsPainter = (function () {
     var layer = aheadLayer(d, piece, texts, pad);
     if (isEmpty(layer.covered)) return false;
     var r = lightPixels(layer.covered, light);
-    if (!this.roomAhead((r.right - r.left) * (r.bottom - r.top))) return false;
+    if (!this.roomAhead(rectPixels(r))) return false;
     paintLayer(layer, texts, light);
     this.cache.keep(layer).forEach(release);
     this.hold(layer);

@@ -377,7 +377,7 @@ function lightShares(png, want, area, tol) {
     const i = (y * want.width + x) * 4;
     return near(seen, [want.px[i], want.px[i + 1], want.px[i + 2]], tol);
   };
-  const game = { same: 0, all: 0 }, bars = { same: 0, all: 0 };
+  const game = { same: 0, all: 0 }, bars = { same: 0, all: 0 }, steps = [-1, 0, 1];
   for (let y = 0; y < want.height; ++y)
     for (let x = 0; x < want.width; ++x) {
       const j = (Math.floor((y + 0.5) * ky) * png.width + Math.floor((x + 0.5) * kx)) * png.bpp;
@@ -389,7 +389,6 @@ function lightShares(png, want, area, tol) {
         continue;
       }
       ++bars.all;
-      const steps = [-1, 0, 1];
       if (steps.some((dx) => steps.some((dy) => wanted(ex + (ex === x ? 0 : dx), ey + (ey === y ? 0 : dy), seen)))) ++bars.same;
     }
   return { game: game.same / Math.max(1, game.all), bars: bars.same / Math.max(1, bars.all) };
