@@ -197,7 +197,7 @@
     if (canvas.height !== h) canvas.height = h;
     var p = Module._fd_fit(w, h, Math.round(insetPx("Top") * dpr), Math.round(insetPx("Bottom") * dpr)) >> 2;
     var f = Module.HEAPF32;
-    box = { scale: f[p], x: f[p + 1], y: f[p + 2], w: f[p + 3], h: f[p + 4] };
+    box = { scale: f[p], x: f[p + 1], y: f[p + 2], w: f[p + 3], h: f[p + 4], cssWidth: canvas.clientWidth };
     repaint = true;
     var wasSideways = sideways;
     sideways = phoneOnItsSide();

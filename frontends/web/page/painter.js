@@ -345,12 +345,12 @@ var FourDoorsPainter = (function () {
   }
 
   // The layer that would be found for the records d[from, to), moved or not, holding all of
-  // them that can be seen there; or null.
-  function foundAmong(layers, d, from, to, starts) {
+  // them that can be seen there; or null. None of `except` (found for other records of d).
+  function foundAmong(layers, d, from, to, starts, except) {
     var first = recordSignature(d, from);
     for (var i = 0; i < layers.length; ++i) {
       var layer = layers[i];
-      if (!layer.canvas || recordSignature(layer.ref, 0) !== first) continue;
+      if (!layer.canvas || recordSignature(layer.ref, 0) !== first || except.indexOf(layer) >= 0) continue;
       var moved = findLayer(layer, d, from, starts);
       if (moved && moved.end === to && covers(layer, moved.dx, moved.dy)) return layer;
     }
@@ -383,31 +383,51 @@ var FourDoorsPainter = (function () {
     var shift = last ? d.length - last.length : 0;
     var found = [], firsts = null;
     // A layer of the last frame is looked for where it was (or as far from the end); one of
-    // an earlier frame also wherever a record like its first one is.
+    // an earlier frame also wherever a record like its first one is, the places nearest
+    // those first (a panorama's many alike records lie far from the controls under it).
     function placesOf(layer, fromLastFrame) {
       var tries = shift ? [layer.at, layer.at + shift] : [layer.at];
       if (fromLastFrame) return tries;
       firsts = firsts || recordsBySignature(d);
-      return tries.concat((firsts.get(recordSignature(layer.ref, 0)) || []).slice(0, MAX_PLACES));
+      var away = function (p) { return Math.min(Math.abs(p - layer.at), Math.abs(p - layer.at - shift)); };
+      var alike = (firsts.get(recordSignature(layer.ref, 0)) || []).slice();
+      alike.sort(function (a, b) { return away(a) - away(b); });
+      return tries.concat(alike.slice(0, MAX_PLACES));
     }
     // What a first look laid: a layer found again starting inside one of these would not be.
     var laidFirst = [];
     function insideLaid(at) {
       return laidFirst.some(function (l) { return l.from < at && at < l.to; });
     }
+    // A layer is found where it lies as it was (a layer of the last frame: where it took no
+    // step since; one of an earlier frame: where it lies as painted) if it can, else at the
+    // first place it is found at. Layers of alike objects (a row of inventory slots) each
+    // match every one of them; a layer of an earlier frame is not found where another was
+    // found laying the same records, so that each is laid.
+    function taken(at, end) {
+      return found.some(function (f) { return f.from === at && f.to === end; });
+    }
     function look(layer, fromLastFrame) {
-      var tries = placesOf(layer, fromLastFrame);
+      var tries = placesOf(layer, fromLastFrame), best = null;
       for (var t = 0; t < tries.length; ++t) {
         var at = tries[t];
         if (at < 0 || at >= d.length || !starts[at] || insideLaid(at)) continue;
         var moved = findLayer(layer, d, at, starts);
-        if (!moved) continue;
-        if (!covers(layer, moved.dx, moved.dy)) return;  // moved off its canvas: painted anew
+        if (!moved || (!fromLastFrame && taken(at, moved.end))) continue;
+        if (!covers(layer, moved.dx, moved.dy)) {
+          if (fromLastFrame) return;  // moved off its canvas: painted anew
+          continue;
+        }
         // A layer of an earlier frame took no step since the last one: it joins no other.
         var step = fromLastFrame ? { dx: moved.dx - layer.dx, dy: moved.dy - layer.dy } : { dx: NaN, dy: NaN };
-        found.push({ from: at, to: moved.end, layer: layer, dx: moved.dx, dy: moved.dy, step: step });
-        return;
+        var place = { from: at, to: moved.end, layer: layer, dx: moved.dx, dy: moved.dy, step: step };
+        best = best || place;
+        if (isStill(fromLastFrame ? step : moved)) {
+          best = place;
+          break;
+        }
       }
+      if (best) found.push(best);
     }
     function lay() {
       found.sort(function (a, b) { return a.from - b.from || (b.to - b.from) - (a.to - a.from); });
@@ -552,6 +572,14 @@ var FourDoorsPainter = (function () {
     return freed;
   };
 
+  // The run kept by that key, no longer kept (it has become a layer).
+  PaintedRuns.prototype.take = function (key) {
+    var run = this.byKey.get(key);
+    if (!run) return;
+    this.byKey.delete(key);
+    this.pixels -= pixelsOf(run);
+  };
+
   PaintedRuns.prototype.clear = function () {
     var all = Array.from(this.byKey.values());
     this.byKey.clear();
@@ -644,13 +672,21 @@ var FourDoorsPainter = (function () {
 
   // The game area on the light picture's pixel grid: {width, height} of the whole picture,
   // {scale, x, y, w, h} as for box, css: CSS pixels per light pixel.
+  // Worked out once for each box: box.cssWidth, where the page gives it, is the canvas's
+  // width in CSS pixels, which asking the canvas for would make the browser lay out the page
+  // there and then, in the middle of an animation's frame.
   Painter.prototype.lightBox = function (box) {
-    var k = Math.min(1, MOTION_DENSITY * this.canvas.clientWidth / Math.max(1, this.canvas.width));
+    if (this.lightOf === box && this.lightFor === this.canvas.width) return this.light;
+    var cssWidth = box.cssWidth || this.canvas.clientWidth;
+    var k = Math.min(1, MOTION_DENSITY * cssWidth / Math.max(1, this.canvas.width));
     var light = {
       width: Math.max(1, Math.round(this.canvas.width * k)), height: Math.max(1, Math.round(this.canvas.height * k)),
       scale: box.scale * k, x: box.x * k, y: box.y * k, w: box.w * k, h: box.h * k,
     };
-    light.css = this.canvas.clientWidth / light.width;
+    light.css = cssWidth / light.width;
+    this.lightOf = box;
+    this.lightFor = this.canvas.width;
+    this.light = light;
     return light;
   };
 
@@ -706,6 +742,8 @@ var FourDoorsPainter = (function () {
     this.runsAt = {};     // the run shown at each place in the last frame, by place
     this.slots = {};      // canvases that show the runs of an animation, by place
     this.aheadPixels = 0; // painted ahead of the still screen (see paintAhead)
+    this.aheadOf = null;  // the picture painted ahead last, and the layers found for it
+    this.aheadFound = [];
   }
 
   function element(tag, css) {
@@ -829,6 +867,19 @@ var FourDoorsPainter = (function () {
     return direct;
   }
 
+  // The canvas off the page that every picture is painted on, one after the other: a new
+  // canvas's first drawing costs the browser as much again as the drawing itself (it makes
+  // the canvas's store then), and handing the picture on as a bitmap leaves the canvas blank.
+  var board = null;
+  function boardPainter(w, h) {
+    if (!board) board = new Painter(new OffscreenCanvas(w, h), true);
+    // Sizing the canvas, even to the size it has, clears it and the drawing state with it.
+    board.canvas.width = w;
+    board.canvas.height = h;
+    board.font = "";
+    return board;
+  }
+
   // A picture of w x h light pixels painted by paint(painter): {canvas, image}, the canvas to
   // draw it from and the element that shows it, a canvas holding its bitmap (image is null
   // where bitmaps are not made directly: the canvas painted on shows it, until settleAsImage).
@@ -838,7 +889,7 @@ var FourDoorsPainter = (function () {
       paint(p);
       return { canvas: p.canvas, image: null };
     }
-    var off = new Painter(new OffscreenCanvas(w, h), true);
+    var off = boardPainter(w, h);
     paint(off);
     var shown = bitmapCanvas(off.canvas.transferToImageBitmap(), w, h);
     shown.style.cssText = LIGHT_CANVAS_STYLE;
@@ -897,6 +948,8 @@ var FourDoorsPainter = (function () {
   // Everything kept was painted for the light picture's geometry: another one (the screen
   // turned, the window resized) starts afresh.
   MotionView.prototype.useLight = function (light) {
+    if (light === this.lightUsed) return;
+    this.lightUsed = light;
     var key = JSON.stringify(light);
     if (key === this.lightKey) return;
     this.dropLayers([]);
@@ -915,6 +968,7 @@ var FourDoorsPainter = (function () {
   // A new still screen: what is painted ahead of it starts from nothing.
   MotionView.prototype.startAhead = function () {
     this.aheadPixels = 0;
+    this.aheadOf = null;
   };
 
   // Whether a picture of that many pixels may still be painted ahead of this screen; counts
@@ -950,8 +1004,15 @@ var FourDoorsPainter = (function () {
     // The last animation's layers are kept with the others now: the next one looks for them
     // as it looks for any kept layer.
     this.dropLayers([]);
-    var found = foundAmong(this.cache.layers, d, piece.from, piece.to, recordStartsOf(d));
+    // A frame lays each layer once: alike objects of one picture (a row of inventory slots),
+    // which each would find the first one's layer, have a layer each.
+    if (this.aheadOf !== d) {
+      this.aheadOf = d;
+      this.aheadFound = [];
+    }
+    var found = foundAmong(this.cache.layers, d, piece.from, piece.to, recordStartsOf(d), this.aheadFound);
     if (found) {
+      this.aheadFound.push(found);
       this.roomAhead(pixelsOf(found));
       return false;
     }
@@ -960,6 +1021,7 @@ var FourDoorsPainter = (function () {
     var r = lightPixels(layer.covered, light);
     if (!this.roomAhead(rectPixels(r))) return false;
     paintLayer(layer, texts, light);
+    this.aheadFound.push(layer);
     this.cache.keep(layer).forEach(release);
     this.hold(layer);
     return true;
@@ -980,7 +1042,7 @@ var FourDoorsPainter = (function () {
     for (var p = 0; p < pieces.length; ++p) {
       var piece = pieces[p], layer = piece.layer;
       if (layer) {
-        if (!layer.painted) {
+        if (!layer.painted && !this.adoptRun(layer, light)) {
           paintLayer(layer, texts, light);
           pixelsPaintedMoving += pixelsOf(layer);
         }
@@ -1070,6 +1132,28 @@ var FourDoorsPainter = (function () {
     }
     runsAt[at] = run.id;
     return { canvas: run.canvas, element: elementOf(run), x: run.x, y: run.y, id: run.id };
+  };
+
+  // Records that were a run in the last frame and stayed where they were become a layer: the
+  // run's picture is the layer's, not painted again (a press's highlight, laid as a run in
+  // the frame that starts a turn, is a layer from the next). Answers whether it was.
+  MotionView.prototype.adoptRun = function (layer, light) {
+    var key = runKey(layer.ref, 0, layer.ref.length);
+    var run = this.painted.get(key);
+    if (!run || run.frame !== this.frame - 1 || !run.canvas || isEmpty(layer.covered)) return false;
+    if (!run.image && run.settling) return false;  // its bitmap, on its way, is the run's
+    var r = lightPixels(layer.covered, light);
+    if (run.x !== r.left || run.y !== r.top || run.canvas.width !== r.right - r.left ||
+        run.canvas.height !== r.bottom - r.top) return false;
+    this.painted.take(key);
+    layer.painted = true;
+    layer.id = run.id;
+    layer.left = run.x;
+    layer.top = run.y;
+    layer.canvas = run.canvas;
+    layer.image = run.image;
+    if (!layer.image && !run.settling) settleAsImage(layer);
+    return true;
   };
 
   // A run is kept by its numbers: the same records at the same place.

@@ -174,6 +174,37 @@ for (const [name, frames, want] of cases) {
     describe(pieces, first) === "L1 L2@-50,0 L1" && pieces.every((p) => layers.includes(p.layer)), describe(pieces, first));
 }
 
+// Alike objects painted ahead (a row of inventory slots): each slot's layer matches every
+// slot, moved, yet each is laid at a place of its own, where it lies as painted.
+{
+  const slots = [65, 260, 455].map((x) => rect(x, 1560, 170, 170, [58, 65, 88, 255]));
+  const still = frame(door, ...slots, label);
+  const n = (...records) => frame(...records).length;
+  const objects = [0, n(door), n(door), n(door, slots[0]), n(door, slots[0]), n(door, slots[0], slots[1]),
+    n(door, slots[0], slots[1]), n(door, ...slots)];
+  const cache = new Painter.LayerCache(Infinity);
+  // Kept in an order other than the slots' own, as the cache may hold them.
+  const layers = Painter.aheadPieces(still, objects, TEXTS, PAD, false).map((p) => Painter.aheadLayer(still, p, TEXTS, PAD));
+  for (const l of [layers[3], layers[2], layers[0], layers[1]]) {
+    l.painted = true;
+    cache.keep(l);
+  }
+  // The turn's first frame: another door slides in before the slots, the caption is gone.
+  const first = frame(moved(door, -50), moved(farDoor, -50), ...slots);
+  const pieces = Painter.planPieces([], still, first, TEXTS, PAD, cache.layers);
+  const laid = describe(pieces, first);
+  report("painting ahead: alike objects are each laid from their own layer, in place",
+    laid === "L1@-50,0 P1 L1 L1 L1" && pieces.filter((p) => p.layer).every((p, i) => p.layer === layers[i]), laid);
+  // The next frame: a record before them is gone, so each slot's layer, looked for where it
+  // was, finds the slot after its own; each is still laid where it lies as painted.
+  const used = pieces.filter((p) => p.layer).map((p) => p.layer);
+  const next = frame(moved(door, -100), ...slots);
+  const nextPieces = Painter.planPieces(used, first, next, TEXTS, PAD, cache.layers);
+  const nextLaid = describe(nextPieces, next);
+  report("alike objects keep their own layers when what lies before them changes",
+    nextLaid === "L1@-100,0 L1 L1 L1" && nextPieces.every((p, i) => p.layer === layers[i]), nextLaid);
+}
+
 // The share of the game area a change covers, which decides whether a single change is
 // painted sharp at once.
 const shareCases = [
