@@ -91,22 +91,31 @@ var FourDoorsPainter = (function () {
   // How far the records ref[from, to) (their numbers' roles in `roles`, from rolesAt on) have
   // moved to be found at d[at...]: {dx, dy}, or null when d holds other records there.
   function movedBy(ref, roles, rolesAt, from, to, d, at) {
+    var move = { dx: 0, dy: 0 };
+    return moveInto(move, ref, roles, rolesAt, from, to, d, at) ? move : null;
+  }
+
+  // The same, written into `move` (the frames' planning asks it for every record of every
+  // layer it looks for, and makes no garbage for it); answers whether they were found.
+  function moveInto(move, ref, roles, rolesAt, from, to, d, at) {
     var n = to - from;
-    if (at < 0 || at + n > d.length) return null;
+    if (at < 0 || at + n > d.length) return false;
     var dx = NaN, dy = NaN;
     for (var i = 0; i < n; ++i) {
       var role = roles[rolesAt + i], delta = d[at + i] - ref[from + i];
       if (role === FIXED) {
-        if (delta !== 0) return null;
+        if (delta !== 0) return false;
       } else if (role === X) {
         if (dx !== dx) dx = delta;
-        else if (Math.abs(delta - dx) > SAME) return null;
+        else if (Math.abs(delta - dx) > SAME) return false;
       } else {
         if (dy !== dy) dy = delta;
-        else if (Math.abs(delta - dy) > SAME) return null;
+        else if (Math.abs(delta - dy) > SAME) return false;
       }
     }
-    return { dx: dx === dx ? dx : 0, dy: dy === dy ? dy : 0 };
+    move.dx = dx === dx ? dx : 0;
+    move.dy = dy === dy ? dy : 0;
+    return true;
   }
 
   // --- boxes, in reference units: {x0, y0, x1, y1} -----------------------------------------
@@ -209,28 +218,35 @@ var FourDoorsPainter = (function () {
   // moved as the others, they would lie wholly outside the game area, as the engine leaves out
   // what cannot be seen (the doors of a turn that have gone by): the layer's canvas still
   // holds them, where they are not seen.
+  var recordMove = { dx: 0, dy: 0 };  // findLayer's record by record, reused
   function findLayer(layer, d, at, starts) {
-    var pos = at, found = null, missing = [];
-    function seen(r) {
-      return !isEmpty(intersection(shifted(layer.boxes[r], found.dx, found.dy), GAME_AREA));
-    }
+    var pos = at, found = false, dx = 0, dy = 0, missing = null, move = recordMove;
     for (var r = 0; r + 1 < layer.starts.length; ++r) {
       var a = layer.starts[r], b = layer.starts[r + 1];
-      var moved = pos < d.length && starts[pos] && recordEnd(d, pos) - pos === b - a
-        ? movedBy(layer.ref, layer.roles, a, a, b, d, pos) : null;
-      if (moved && (!found || sameMove(moved, found))) {
+      var moved = pos < d.length && starts[pos] && recordEnd(d, pos) - pos === b - a &&
+        moveInto(move, layer.ref, layer.roles, a, a, b, d, pos);
+      if (moved && (!found || (Math.abs(move.dx - dx) <= SAME && Math.abs(move.dy - dy) <= SAME))) {
         if (!found) {
-          found = moved;
-          if (missing.some(seen)) return null;
+          found = true;
+          dx = move.dx;
+          dy = move.dy;
+          for (var m = 0; missing && m < missing.length; ++m) {
+            if (seenMoved(layer.boxes[missing[m]], dx, dy)) return null;
+          }
         }
         pos += b - a;
       } else if (found) {
-        if (seen(r)) return null;
+        if (seenMoved(layer.boxes[r], dx, dy)) return null;
       } else {
-        missing.push(r);
+        (missing || (missing = [])).push(r);
       }
     }
-    return found ? { dx: found.dx, dy: found.dy, end: pos } : null;
+    return found ? { dx: dx, dy: dy, end: pos } : null;
+  }
+
+  // Whether the box, moved by (dx, dy), meets the game area.
+  function seenMoved(b, dx, dy) {
+    return Math.max(b.x0 + dx, 0) < Math.min(b.x1 + dx, REF_W) && Math.max(b.y0 + dy, 0) < Math.min(b.y1 + dy, REF_H);
   }
 
   // Whether the layer, moved by (dx, dy), has on its canvas all that shows of it in the game area.
@@ -389,10 +405,12 @@ var FourDoorsPainter = (function () {
       var tries = shift ? [layer.at, layer.at + shift] : [layer.at];
       if (fromLastFrame) return tries;
       firsts = firsts || recordsBySignature(d);
-      var away = function (p) { return Math.min(Math.abs(p - layer.at), Math.abs(p - layer.at - shift)); };
-      var alike = (firsts.get(recordSignature(layer.ref, 0)) || []).slice();
-      alike.sort(function (a, b) { return away(a) - away(b); });
-      return tries.concat(alike.slice(0, MAX_PLACES));
+      var alike = firsts.get(recordSignature(layer.ref, 0)) || [];
+      if (alike.length > MAX_PLACES) {
+        var away = function (p) { return Math.min(Math.abs(p - layer.at), Math.abs(p - layer.at - shift)); };
+        alike = alike.slice().sort(function (a, b) { return away(a) - away(b); }).slice(0, MAX_PLACES);
+      }
+      return tries.concat(alike);
     }
     // What a first look laid: a layer found again starting inside one of these would not be.
     var laidFirst = [];
@@ -408,7 +426,7 @@ var FourDoorsPainter = (function () {
       return found.some(function (f) { return f.from === at && f.to === end; });
     }
     function look(layer, fromLastFrame) {
-      var tries = placesOf(layer, fromLastFrame), best = null;
+      var tries = placesOf(layer, fromLastFrame), bestAt = -1, best = null;
       for (var t = 0; t < tries.length; ++t) {
         var at = tries[t];
         if (at < 0 || at >= d.length || !starts[at] || insideLaid(at)) continue;
@@ -418,16 +436,22 @@ var FourDoorsPainter = (function () {
           if (fromLastFrame) return;  // moved off its canvas: painted anew
           continue;
         }
-        // A layer of an earlier frame took no step since the last one: it joins no other.
-        var step = fromLastFrame ? { dx: moved.dx - layer.dx, dy: moved.dy - layer.dy } : { dx: NaN, dy: NaN };
-        var place = { from: at, to: moved.end, layer: layer, dx: moved.dx, dy: moved.dy, step: step };
-        best = best || place;
-        if (isStill(fromLastFrame ? step : moved)) {
-          best = place;
+        if (!best) {
+          bestAt = at;
+          best = moved;
+        }
+        var still = fromLastFrame ? Math.abs(moved.dx - layer.dx) <= SAME && Math.abs(moved.dy - layer.dy) <= SAME
+          : isStill(moved);
+        if (still) {
+          bestAt = at;
+          best = moved;
           break;
         }
       }
-      if (best) found.push(best);
+      if (!best) return;
+      // A layer of an earlier frame took no step since the last one: it joins no other.
+      var step = fromLastFrame ? { dx: best.dx - layer.dx, dy: best.dy - layer.dy } : { dx: NaN, dy: NaN };
+      found.push({ from: bestAt, to: best.end, layer: layer, dx: best.dx, dy: best.dy, step: step });
     }
     function lay() {
       found.sort(function (a, b) { return a.from - b.from || (b.to - b.from) - (a.to - a.from); });
@@ -800,6 +824,10 @@ var FourDoorsPainter = (function () {
   }
 
   function place(e, x, y) {
+    var kept = e.fdStyle || (e.fdStyle = {});
+    if (kept.placedX === x && kept.placedY === y) return;  // no new text for the same place
+    kept.placedX = x;
+    kept.placedY = y;
     setStyle(e, "transform", "translate(" + x + "px," + y + "px)");
   }
 
