@@ -345,7 +345,35 @@ var FourDoorsPainter = (function () {
       pos = objects[i + 1];
     }
     drawnByNone(d.length);
-    return pieces;
+    return groupSmallObjects(pieces, d, texts, pad);
+  }
+
+  // Small objects next to each other in the list and on the screen (a row of inventory slots)
+  // are one piece: one canvas for the browser to hold and lay in each frame, not one each. An
+  // object joins the one before it as compactRuns joins records.
+  var SMALL_OBJECT_AREA = 200 * 200;
+  function groupSmallObjects(pieces, d, texts, pad) {
+    var out = [], box = null, parts = 0;
+    for (var i = 0; i < pieces.length; ++i) {
+      var piece = pieces[i];
+      var b = piece.run ? null : intersection(recordsBox(d, piece.from, piece.to, texts, pad), GAME_AREA);
+      var small = b && area(b) <= SMALL_OBJECT_AREA;
+      var last = out[out.length - 1];
+      if (small && box && last.to === piece.from) {
+        var joined = { x0: box.x0, y0: box.y0, x1: box.x1, y1: box.y1 };
+        unite(joined, b.x0, b.y0, b.x1, b.y1);
+        if (area(joined) <= Math.max(LOOSE_AREA, 2 * (parts + area(b)))) {
+          last.to = piece.to;
+          box = joined;
+          parts += area(b);
+          continue;
+        }
+      }
+      out.push({ from: piece.from, to: piece.to, run: piece.run });
+      box = small ? b : null;
+      parts = small ? area(b) : 0;
+    }
+    return out;
   }
 
   // The layer a piece painted ahead is (not painted yet). It may move along each axis that

@@ -174,8 +174,27 @@ for (const [name, frames, want] of cases) {
     describe(pieces, first) === "L1 L2@-50,0 L1" && pieces.every((p) => layers.includes(p.layer)), describe(pieces, first));
 }
 
-// Alike objects painted ahead (a row of inventory slots): each slot's layer matches every
-// slot, moved, yet each is laid at a place of its own, where it lies as painted.
+// Painting ahead joins small objects side by side (a row of slots) into one piece, and
+// nothing large or far apart.
+{
+  const n = (...records) => frame(...records).length;
+  const slots = [65, 260, 455].map((x) => rect(x, 1560, 170, 170, [58, 65, 88, 255]));
+  const arrows = [rect(20, 800, 130, 220), rect(930, 800, 130, 220)];
+  const d = frame(door, ...slots, ...arrows);
+  const objects = [];
+  let at = 0;
+  for (const record of [door, ...slots, ...arrows]) objects.push(at, (at += n(record)));
+  const pieces = Painter.aheadPieces(d, objects, TEXTS, PAD, false);
+  const start = (k) => objects[2 * k];
+  report("painting ahead: small objects side by side are one piece, the door and the far-apart arrows their own",
+    JSON.stringify(pieces.map((p) => [p.from, p.to])) ===
+      JSON.stringify([[0, start(1)], [start(1), start(4)], [start(4), start(5)], [start(5), d.length]]),
+    JSON.stringify(pieces));
+}
+
+// Alike objects painted ahead one by one (as a row of slots too large to join would be): each
+// layer matches every one of them, moved, yet each is laid at a place of its own, where it
+// lies as painted.
 {
   const slots = [65, 260, 455].map((x) => rect(x, 1560, 170, 170, [58, 65, 88, 255]));
   const still = frame(door, ...slots, label);
@@ -184,7 +203,8 @@ for (const [name, frames, want] of cases) {
     n(door, slots[0], slots[1]), n(door, ...slots)];
   const cache = new Painter.LayerCache(Infinity);
   // Kept in an order other than the slots' own, as the cache may hold them.
-  const layers = Painter.aheadPieces(still, objects, TEXTS, PAD, false).map((p) => Painter.aheadLayer(still, p, TEXTS, PAD));
+  const layers = [];
+  for (let i = 0; i < objects.length; i += 2) layers.push(Painter.aheadLayer(still, { from: objects[i], to: objects[i + 1] }, TEXTS, PAD));
   for (const l of [layers[3], layers[2], layers[0], layers[1]]) {
     l.painted = true;
     cache.keep(l);
