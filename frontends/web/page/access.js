@@ -15,6 +15,9 @@ var FourDoorsAccess = (function () {
   // How far the focus ring reaches beyond the control it is round, in CSS pixels (its border,
   // padding and shadow in the page's style).
   var RING_OUTSIDE = 7;
+  // How long a moving picture's empty list of controls keeps the buttons shown (see
+  // holdsButtons), in ms.
+  var EMPTY_HOLD_MS = 1000;
 
   // `root`: the off-screen layer's element; `ring`: the focus ring's element over the picture;
   // `press(i)` taps the i-th control; `place([x, y, w, h])` answers a frame in reference units
@@ -62,6 +65,7 @@ var FourDoorsAccess = (function () {
     // not moved it since: it stays on the first control while the view's controls come in.
     this.settling = false;
     this.focusing = false;  // the layer itself moves the focus now
+    this.emptySince = null;  // when the controls went while the buttons stay (holdsButtons)
   }
 
   Layer.prototype.focusOn = function (button) {
@@ -71,18 +75,21 @@ var FourDoorsAccess = (function () {
   };
 
   // `json`: the game's words now ({"text", "controls": [{"name", "frame", "object"}],
-  // "language"}). A new view puts the focus on its first control. Once the player has moved
-  // it, the focus stays with its control as the list changes; a focused control that is gone
-  // hands it to the first one, as soon as there is one.
-  Layer.prototype.update = function (json) {
+  // "language"}); `moving`: whether the picture moves, at `now` (ms). A new view puts the
+  // focus on its first control. Once the player has moved it, the focus stays with its
+  // control as the list changes; a focused control that is gone hands it to the first one, as
+  // soon as there is one.
+  Layer.prototype.update = function (json, moving, now) {
     if (json === this.last) return;
-    this.last = json;
     var d;
     try {
       d = JSON.parse(json);
     } catch (e) {
+      this.last = json;
       return;
     }
+    if (this.holdsButtons(d, moving, now)) return;  // read again at the next update
+    this.last = json;
     // Written only when it changes: the browser restyles the whole page for a new lang.
     if (d.language && document.documentElement.lang !== d.language) document.documentElement.lang = d.language;
     var newView = d.text !== this.text;
@@ -122,6 +129,22 @@ var FourDoorsAccess = (function () {
       this.settling = true;
     }
     this.placeRing();
+  };
+
+  // While the picture moves, a game that has nothing to say (a turn of the hall: no words and
+  // no controls until it ends) leaves the last view's words and buttons for a while: taking
+  // the buttons away would lose the focus, and bringing them back and giving it back costs a
+  // slow phone a frame, twice a turn. They press nothing meanwhile (the game takes a press by
+  // the controls it described last). A still picture that says nothing is shown at once, and
+  // so is a moving one that has said nothing for longer than EMPTY_HOLD_MS.
+  Layer.prototype.holdsButtons = function (d, moving, now) {
+    var holds = !!moving && !d.controls.length && !d.text && this.controls.children.length > 0;
+    if (!holds) {
+      this.emptySince = null;
+      return false;
+    }
+    if (this.emptySince === null) this.emptySince = now;
+    return now - this.emptySince < EMPTY_HOLD_MS;
   };
 
   // Lays the ring round the focused control while the keyboard is in use; hides it otherwise.

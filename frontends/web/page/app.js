@@ -620,7 +620,7 @@
   function describe(now) {
     if (moved && now - describedAt < DESCRIBE_WHILE_MOVING_MS) return;
     describedAt = now;
-    access.update(Module.UTF8ToString(Module._fd_describe()));
+    access.update(Module.UTF8ToString(Module._fd_describe()), moved, now);
   }
 
   function frame(now) {

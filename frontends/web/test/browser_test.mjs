@@ -602,6 +602,34 @@ async function run(browser, base) {
     showsChange(pic, win, windowShot("hall", "", hall, 0.2), "the turn");
   });
 
+  await check("a turn keeps the screen reader's buttons and focus; at its end they name the next door", async () => {
+    // The game says nothing while the hall turns: the buttons stay, so the focus is not lost
+    // and given back at every turn.
+    const game = await openPage(browser, base);
+    try {
+      await startGame(game);
+      await runFor(game, 1.0);
+      await game.evaluate(() => {
+        window.__seen = [];
+        const watch = () => {
+          const buttons = document.getElementById("access-controls").children;
+          window.__seen.push([buttons.length, document.activeElement === buttons[0]]);
+          if (window.__seen.length < 90) requestAnimationFrame(watch);
+        };
+        requestAnimationFrame(watch);
+      });
+      await tap(game, "KaitenScript.RightButton");
+      await runFor(game, 1.5);
+      const seen = await game.evaluate(() => window.__seen);
+      const lost = seen.findIndex(([count, focused]) => !count || !focused);
+      expect(lost < 0, `frame ${lost} of the turn: ${JSON.stringify(seen[lost])} (buttons, focus on the first)`);
+      const now = await game.evaluate(() => [document.getElementById("access-view").textContent, document.activeElement.textContent]);
+      expect(/blue door/.test(now[0]) && /blue door/.test(now[1]), "after the turn: " + JSON.stringify(now));
+    } finally {
+      await game.close();
+    }
+  });
+
   await check("a turning hall is painted light as each frame draws it; once still, sharp again", async () => {
     const fresh = await openPage(browser, base);
     try {
