@@ -220,28 +220,43 @@ var FourDoorsPainter = (function () {
   // holds them, where they are not seen.
   var recordMove = { dx: 0, dy: 0 };  // findLayer's record by record, reused
   function findLayer(layer, d, at, starts) {
-    var pos = at, found = false, dx = 0, dy = 0, missing = null, move = recordMove;
-    for (var r = 0; r + 1 < layer.starts.length; ++r) {
-      var a = layer.starts[r], b = layer.starts[r + 1];
-      var moved = pos < d.length && starts[pos] && recordEnd(d, pos) - pos === b - a &&
-        moveInto(move, layer.ref, layer.roles, a, a, b, d, pos);
-      if (moved && (!found || (Math.abs(move.dx - dx) <= SAME && Math.abs(move.dy - dy) <= SAME))) {
-        if (!found) {
-          found = true;
-          dx = move.dx;
-          dy = move.dy;
-          for (var m = 0; missing && m < missing.length; ++m) {
-            if (seenMoved(layer.boxes[missing[m]], dx, dy)) return null;
-          }
-        }
-        pos += b - a;
-      } else if (found) {
-        if (seenMoved(layer.boxes[r], dx, dy)) return null;
-      } else {
-        (missing || (missing = [])).push(r);
+    if (!(at < d.length && starts[at])) return null;
+    var n = layer.starts.length - 1, move = recordMove, length = recordEnd(d, at) - at;
+    // The first record found is one alike the record at `at` (a layer is looked for at many
+    // places, most of them wrong, and the panorama's layer has hundreds of records); those
+    // before it are missing from d.
+    var alike = signaturesOf(layer).get(recordSignature(d, at)) || [], r = -1;
+    for (var k = 0; k < alike.length && r < 0; ++k) {
+      var c = alike[k], a = layer.starts[c];
+      if (layer.starts[c + 1] - a === length && moveInto(move, layer.ref, layer.roles, a, a, a + length, d, at)) r = c;
+    }
+    if (r < 0) return null;
+    var dx = move.dx, dy = move.dy;
+    for (var m = 0; m < r; ++m) {
+      if (seenMoved(layer.boxes[m], dx, dy)) return null;
+    }
+    var pos = at + length;
+    for (++r; r < n; ++r) {
+      var from = layer.starts[r], to = layer.starts[r + 1];
+      var moved = pos < d.length && starts[pos] && recordEnd(d, pos) - pos === to - from &&
+        moveInto(move, layer.ref, layer.roles, from, from, to, d, pos);
+      if (moved && Math.abs(move.dx - dx) <= SAME && Math.abs(move.dy - dy) <= SAME) pos += to - from;
+      else if (seenMoved(layer.boxes[r], dx, dy)) return null;
+    }
+    return { dx: dx, dy: dy, end: pos };
+  }
+
+  // The layer's records by their signature: {signature: [record numbers, in order]}.
+  function signaturesOf(layer) {
+    if (!layer.signatures) {
+      layer.signatures = new Map();
+      for (var r = 0; r + 1 < layer.starts.length; ++r) {
+        var key = recordSignature(layer.ref, layer.starts[r]), list = layer.signatures.get(key);
+        if (list) list.push(r);
+        else layer.signatures.set(key, [r]);
       }
     }
-    return found ? { dx: dx, dy: dy, end: pos } : null;
+    return layer.signatures;
   }
 
   // Whether the box, moved by (dx, dy), meets the game area.
