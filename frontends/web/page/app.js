@@ -229,12 +229,27 @@
   // The first context a page makes costs a slow phone most of a tenth of a second (the
   // browser starts its audio system). Made once the game shows, in idle time, it waits
   // suspended for the first tap to resume it, and that tap starts a turn without the delay.
-  // With the sound off, none is made until the switch turns it on.
+  // A silent sound started on it then makes the first sound's own start cheaper too (a few
+  // ms of the first turn's first frame). With the sound off, none is made until the switch
+  // turns it on.
   function prepareAudio() {
     if (!soundOn || audio) return;
     whenIdle(function () {
-      if (soundOn && makeAudio()) synthesizeSoundsAhead();
+      if (!soundOn || !makeAudio()) return;
+      startSilence();
+      synthesizeSoundsAhead();
     });
+  }
+
+  function startSilence() {
+    try {
+      var source = audio.createBufferSource();
+      source.buffer = audio.createBuffer(1, 1, audio.sampleRate);
+      source.connect(audio.destination);
+      source.start();
+    } catch (e) {  // only a head start lost: the sounds themselves say if they cannot play
+      console.warn("fourdoors: no silent start (" + e + ")");
+    }
   }
 
   function unlockAudio() {
