@@ -231,19 +231,18 @@ var FourDoorsPainter = (function () {
       if (layer.starts[c + 1] - a === length && moveInto(move, layer.ref, layer.roles, a, a, a + length, d, at)) r = c;
     }
     if (r < 0) return null;
-    var dx = move.dx, dy = move.dy;
+    var found = { dx: move.dx, dy: move.dy, end: at + length };
     for (var m = 0; m < r; ++m) {
-      if (seenMoved(layer.boxes[m], dx, dy)) return null;
+      if (seenMoved(layer.boxes[m], found)) return null;
     }
-    var pos = at + length;
     for (++r; r < n; ++r) {
-      var from = layer.starts[r], to = layer.starts[r + 1];
+      var from = layer.starts[r], to = layer.starts[r + 1], pos = found.end;
       var moved = pos < d.length && starts[pos] && recordEnd(d, pos) - pos === to - from &&
         moveInto(move, layer.ref, layer.roles, from, from, to, d, pos);
-      if (moved && Math.abs(move.dx - dx) <= SAME && Math.abs(move.dy - dy) <= SAME) pos += to - from;
-      else if (seenMoved(layer.boxes[r], dx, dy)) return null;
+      if (moved && sameMove(move, found)) found.end += to - from;
+      else if (seenMoved(layer.boxes[r], found)) return null;
     }
-    return { dx: dx, dy: dy, end: pos };
+    return found;
   }
 
   // The layer's records by their signature: {signature: [record numbers, in order]}.
@@ -259,8 +258,9 @@ var FourDoorsPainter = (function () {
     return layer.signatures;
   }
 
-  // Whether the box, moved by (dx, dy), meets the game area.
-  function seenMoved(b, dx, dy) {
+  // Whether the box, moved by move's (dx, dy), meets the game area.
+  function seenMoved(b, move) {
+    var dx = move.dx, dy = move.dy;
     return Math.max(b.x0 + dx, 0) < Math.min(b.x1 + dx, REF_W) && Math.max(b.y0 + dy, 0) < Math.min(b.y1 + dy, REF_H);
   }
 
@@ -483,9 +483,7 @@ var FourDoorsPainter = (function () {
           bestAt = at;
           best = moved;
         }
-        var still = fromLastFrame ? Math.abs(moved.dx - layer.dx) <= SAME && Math.abs(moved.dy - layer.dy) <= SAME
-          : isStill(moved);
-        if (still) {
+        if (fromLastFrame ? sameMove(moved, layer) : isStill(moved)) {
           bestAt = at;
           best = moved;
           break;
@@ -717,6 +715,9 @@ var FourDoorsPainter = (function () {
     this.last = null;    // the numbers of the last frame painted
     this.showsLast = false;  // this canvas shows that frame
     this.sharpened = 0;  // bands of a light frame painted sharp so far (see sharpen)
+    this.light = null;   // the light picture's geometry (see lightBox), for lightOf's box
+    this.lightOf = null; // at a canvas lightFor pixels wide
+    this.lightFor = 0;
   }
 
   // What this frame changes from the last one painted: {box, share}, the box in reference
@@ -738,10 +739,10 @@ var FourDoorsPainter = (function () {
   };
 
   // The game area on the light picture's pixel grid: {width, height} of the whole picture,
-  // {scale, x, y, w, h} as for box, css: CSS pixels per light pixel.
-  // Worked out once for each box: box.cssWidth, where the page gives it, is the canvas's
-  // width in CSS pixels, which asking the canvas for would make the browser lay out the page
-  // there and then, in the middle of an animation's frame.
+  // {scale, x, y, w, h} as for box, css: CSS pixels per light pixel. Worked out once for each
+  // box: box.cssWidth, where the page gives it, is the canvas's width in CSS pixels, which
+  // asking the canvas for would make the browser lay out the page there and then, in the
+  // middle of an animation's frame.
   Painter.prototype.lightBox = function (box) {
     if (this.lightOf === box && this.lightFor === this.canvas.width) return this.light;
     var cssWidth = box.cssWidth || this.canvas.clientWidth;
@@ -811,6 +812,7 @@ var FourDoorsPainter = (function () {
     this.aheadPixels = 0; // painted ahead of the still screen (see paintAhead)
     this.aheadOf = null;  // the picture painted ahead last, and the layers found for it
     this.aheadFound = [];
+    this.lightUsed = null;  // the light geometry last used (see useLight)
   }
 
   function element(tag, css) {
@@ -1223,7 +1225,7 @@ var FourDoorsPainter = (function () {
     layer.top = run.y;
     layer.canvas = run.canvas;
     layer.image = run.image;
-    if (!layer.image && !run.settling) settleAsImage(layer);
+    if (!layer.image) settleAsImage(layer);
     return true;
   };
 
