@@ -824,8 +824,11 @@ var FourDoorsPainter = (function () {
   // A canvas of w x h light pixels as an element the compositor can move and scale. Canvases
   // of layers let go are kept for the next layer of the same size: a new canvas costs the
   // browser more than painting one (a turn of the hall makes the same layers each time).
+  // Each is a compositing layer of its own (will-change): moving it then changes only where
+  // the compositor puts it, where a canvas sharing a layer has the browser paint that layer
+  // again at every move.
   var spare = [], MAX_SPARE = 8;
-  var LIGHT_CANVAS_STYLE = "position:absolute;left:0;top:0;transform-origin:0 0;";
+  var LIGHT_CANVAS_STYLE = "position:absolute;left:0;top:0;transform-origin:0 0;will-change:transform;";
   function lightCanvas(w, h, css) {
     for (var i = 0; i < spare.length; ++i) {
       var c = spare[i];
