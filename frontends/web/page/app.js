@@ -111,7 +111,7 @@
     contentFrom: "form",
     // What the page has told the player ("unsaved", "damaged").
     notices: [],
-    frames: 0, paints: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
+    frames: 0, paints: 0, describes: 0, firstFrameMs: null, backKeys: 0, soundsStarted: 0, error: null, quit: false,
     // Sounds synthesised in idle time, ahead of their first play, and as they first played.
     soundsAhead: 0, soundsAtPlay: 0,
     // The audio context's state: "none" until it is made.
@@ -438,6 +438,7 @@
   function back() {
     status.backKeys++;
     Module._fd_back();
+    wordsDue = true;
   }
 
   // --- the words, for screen readers -------------------------------------------------------
@@ -447,6 +448,7 @@
       unlockAudio();
       guardHistory();
       Module._fd_press(i);
+      wordsDue = true;
     }, placeOnPage);
 
   // --- taps ------------------------------------------------------------------------------
@@ -456,6 +458,7 @@
     if (r.width <= 0 || r.height <= 0) return;
     Module._fd_tap((clientX - r.left) * canvas.width / r.width,
                    (clientY - r.top) * canvas.height / r.height);
+    wordsDue = true;
   }, function () {
     unlockAudio();
     guardHistory();
@@ -625,16 +628,25 @@
     else stopPaintingAhead();
   }
 
-  // The words follow what can be tapped too, which a cover changes without a picture: they
-  // are read at every frame that leaves the picture as it was, and every so often while it
-  // moves (reading them costs a slow phone a tenth of a frame; an animation's words hardly
-  // change). A press meets the game as the words last read say: the buttons and the module's
-  // list of controls are read together.
-  var DESCRIBE_WHILE_MOVING_MS = 100;
+  // The words are read at the first still frame after the player did something or after the
+  // picture moved, and every so often besides: they follow what can be tapped too, which a
+  // cover changes without a picture. Reading them costs a slow phone a tenth of a frame: read
+  // at every frame, they were nearly half of a still screen's script (a phone's battery), and
+  // an animation's words hardly change. A press meets the game as the words last read say:
+  // the buttons and the module's list of controls are read together.
+  var DESCRIBE_WHILE_MOVING_MS = 100, DESCRIBE_WHILE_STILL_MS = 250;
   var describedAt = -Infinity;
+  var wordsDue = true;         // the player did something since the words were read
+  var describedStill = false;  // the words were read since the picture last moved
   function describe(now) {
-    if (moved && now - describedAt < DESCRIBE_WHILE_MOVING_MS) return;
+    if (moved) describedStill = false;
+    var due = moved ? now - describedAt >= DESCRIBE_WHILE_MOVING_MS
+      : wordsDue || !describedStill || now - describedAt >= DESCRIBE_WHILE_STILL_MS;
+    if (!due) return;
     describedAt = now;
+    wordsDue = false;
+    describedStill = !moved;
+    status.describes++;
     access.update(Module.UTF8ToString(Module._fd_describe()), moved, now);
   }
 

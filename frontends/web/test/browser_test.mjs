@@ -585,12 +585,17 @@ async function run(browser, base) {
     looksLikeWindow(pic, windowShot("hall", "", hall, 0.2), "the hall");
   });
 
-  await check("a still screen is not painted again; a change is", async () => {
-    const before = await page.evaluate(() => [window.fourDoors.frames, window.fourDoors.paints]);
+  await check("a still screen is not painted again, nor its words read at every frame", async () => {
+    const count = () => page.evaluate(() => [window.fourDoors.frames, window.fourDoors.paints, window.fourDoors.describes, performance.now()]);
+    const before = await count();
     await runFor(page, 0.5);
-    const after = await page.evaluate(() => [window.fourDoors.frames, window.fourDoors.paints]);
-    expect(after[0] - before[0] >= 10, `only ${after[0] - before[0]} frames ran`);
-    expect(after[1] === before[1], `the still hall was painted ${after[1] - before[1]} times in ${after[0] - before[0]} frames`);
+    const after = await count();
+    const frames = after[0] - before[0];
+    expect(frames >= 10, `only ${frames} frames ran`);
+    expect(after[1] === before[1], `the still hall was painted ${after[1] - before[1]} times in ${frames} frames`);
+    // once a quarter of a second (a read may fall at either end)
+    const reads = after[2] - before[2], most = Math.floor((after[3] - before[3]) / 250) + 2;
+    expect(reads <= most, `the still hall's words were read ${reads} times in ${frames} frames`);
   });
 
   await check("a tap on the turn button turns the hall to the next door", async () => {
