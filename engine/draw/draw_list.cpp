@@ -56,6 +56,17 @@ class Builder {
 
     DrawList Take() { return std::move(list_); }
 
+    // Lights the tap area as a press does in its first moments, inside the cuts it is drawn
+    // within, as Object draws it.
+    void FreshPress(const fd::engine::Object& obj, float opacity) {
+        CutAsAbove(obj);
+        if (obj.Def().clip) {
+            const Engine::Frame2D f = engine_.WorldFrame(obj);
+            clip_ = Within(clip_, ClipRect{f.x, f.y, f.w, f.h});
+        }
+        Pressed(obj, opacity);
+    }
+
     // Draws, from here on, inside the cuts of the objects above `obj`.
     void CutAsAbove(const fd::engine::Object& obj) {
         std::vector<const fd::engine::Object*> above;
@@ -274,6 +285,14 @@ std::vector<DrawItem> DrawnIfShown(const Engine& engine, const Object& obj) {
     for (const auto* p = obj.Parent(); p; p = p->Parent()) opacity *= p->Opacity();
     b.CutAsAbove(obj);
     for (int layer : engine.Current().Layers()) b.Object(obj, opacity, layer, true);
+    return b.Take().items;
+}
+
+std::vector<DrawItem> PressDrawn(const Engine& engine, const Object& area) {
+    Builder b(engine, DrawOptions{.pressed = false});
+    float opacity = area.Opacity();
+    for (const auto* p = area.Parent(); p; p = p->Parent()) opacity *= p->Opacity();
+    b.FreshPress(area, opacity);
     return b.Take().items;
 }
 

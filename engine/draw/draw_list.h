@@ -75,6 +75,10 @@ PicturesAhead PicturesOneShowAway(const Engine& engine);
 // with the opacity and the cuts of the objects above it, on every layer; no press highlight.
 std::vector<DrawItem> DrawnIfShown(const Engine& engine, const Object& obj);
 
+// What a press of the tap area lights over it in the press's first moments, as a frame draws
+// it (before the light fades), for front ends to paint ahead of time.
+std::vector<DrawItem> PressDrawn(const Engine& engine, const Object& area);
+
 // Lays out the captions of the tap areas that a tap would reach now (not those under a panel
 // or a cover): each on its own area, clear of every text on screen, of the other captions and
 // of every other tap area; one that reads as a text already on its area is left out. Fills

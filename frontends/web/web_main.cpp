@@ -312,20 +312,28 @@ class WebGame {
     const web::FrameEncoder& Encoded() const { return encoder_; }
 
     // What one Show would put on the screen now, for the page to paint ahead: how many
-    // animations, then neighbours of what is seen (engine::PicturesOneShowAway), and the i-th
-    // of them all as it would be drawn (null when there is none).
+    // animations, then neighbours of what is seen (engine::PicturesOneShowAway), then presses
+    // of the tap areas a tap reaches (the light a tap puts on one at once), and the i-th of
+    // them all as it would be drawn (null when there is none).
     int AnimationsAhead() const {
         return static_cast<int>(engine::PicturesOneShowAway(engine_).animations.size());
     }
     int NeighboursAhead() const {
         return static_cast<int>(engine::PicturesOneShowAway(engine_).neighbours.size());
     }
+    int PressesAhead() const { return static_cast<int>(TapAreasNow().size()); }
     const web::EncodedList* PictureAhead(int i) {
         const engine::PicturesAhead ahead = engine::PicturesOneShowAway(engine_);
-        std::vector<const engine::Object*> all = ahead.animations;
-        all.insert(all.end(), ahead.neighbours.begin(), ahead.neighbours.end());
-        if (i < 0 || i >= static_cast<int>(all.size())) return nullptr;
-        return &encoder_.Apart(engine::DrawnIfShown(engine_, *all[static_cast<std::size_t>(i)]));
+        std::vector<const engine::Object*> shows = ahead.animations;
+        shows.insert(shows.end(), ahead.neighbours.begin(), ahead.neighbours.end());
+        const auto count = static_cast<int>(shows.size());
+        if (i >= 0 && i < count)
+            return &encoder_.Apart(
+                engine::DrawnIfShown(engine_, *shows[static_cast<std::size_t>(i)]));
+        const std::vector<const engine::Object*> areas = TapAreasNow();
+        if (i < count || i >= count + static_cast<int>(areas.size())) return nullptr;
+        return &encoder_.Apart(
+            engine::PressDrawn(engine_, *areas[static_cast<std::size_t>(i - count)]));
     }
     const std::vector<int>& Sounds() const { return sounds_; }
     // The numbers of every sound the scene on screen can play, for the page to synthesise
@@ -344,6 +352,14 @@ class WebGame {
             if (std::find(scenesSounds_.begin(), scenesSounds_.end(), id) == scenesSounds_.end())
                 scenesSounds_.push_back(id);
         }
+    }
+
+    // The tap areas a tap reaches now, in the order of the tree.
+    std::vector<const engine::Object*> TapAreasNow() const {
+        std::vector<const engine::Object*> areas;
+        for (const engine::Object* obj : engine_.Current().InTreeOrder())
+            if (common::IsTappable(engine_, *obj)) areas.push_back(obj);
+        return areas;
     }
 
     // The game, its reachable labels, then the simulated ads over it: the window's order.
@@ -475,8 +491,9 @@ EMSCRIPTEN_KEEPALIVE int fd_draw_object_count() {
 
 // The pictures that one Show would put on the screen now, for the page to paint ahead while
 // it is idle: the animations (the hall's turning panorama), then the neighbours of what is
-// seen (the hall's other doors). fd_ahead(i) encodes the i-th of them all as a frame is and
-// answers its length (0 when there is none); it stays readable through fd_ahead_data and
+// seen (the hall's other doors), then the light that a tap puts on each tap area it reaches
+// (drawn by no object). fd_ahead(i) encodes the i-th of them all as a frame is and answers
+// its length (0 when there is none); it stays readable through fd_ahead_data and
 // fd_ahead_objects until the next call. New texts join fd_text.
 EMSCRIPTEN_KEEPALIVE int fd_ahead_animation_count() {
     return gGame ? gGame->AnimationsAhead() : 0;
@@ -484,6 +501,10 @@ EMSCRIPTEN_KEEPALIVE int fd_ahead_animation_count() {
 
 EMSCRIPTEN_KEEPALIVE int fd_ahead_neighbour_count() {
     return gGame ? gGame->NeighboursAhead() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_ahead_press_count() {
+    return gGame ? gGame->PressesAhead() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int fd_ahead(int i) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "engine/content/content.h"
 #include "engine/draw/draw_list.h"
@@ -176,6 +177,31 @@ TEST_F(EngineTest, ATappedAreaLightsUpAtOnceAndGoesOutSoonWithoutChangingAnythin
     Run(0.4);
     EXPECT_EQ(HighlightItems(*engine), 0u);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Hit 1"}));
+}
+
+// A press drawn ahead of the tap is what the tap's first frame lights, number for number (the
+// web page finds it painted by those numbers).
+TEST_F(EngineTest, APressDrawnAheadIsWhatTheTapLightsAtFirst) {
+    for (auto [path, x, y] : {std::tuple{"Area/Button", 200.0f, 200.0f},
+                              std::tuple{"Area/UnderFaded", 500.0f, 1100.0f}}) {
+        const std::vector<engine::DrawItem> ahead = engine::PressDrawn(*engine, Obj(path));
+        TapAt(x, y);
+        std::vector<engine::DrawItem> lit;
+        for (const auto& item : engine::BuildDrawList(*engine).items)
+            if (!item.owner) lit.push_back(item);
+        ASSERT_EQ(ahead.size(), lit.size()) << path;
+        ASSERT_EQ(lit.size(), 2u) << path;
+        for (std::size_t i = 0; i < lit.size(); ++i) {
+            const auto &a = ahead[i], &b = lit[i];
+            EXPECT_EQ(a.kind, b.kind) << path << " " << i;
+            EXPECT_EQ(a.color, b.color) << path << " " << i;
+            EXPECT_EQ(std::tuple(a.x, a.y, a.w, a.h, a.r, a.width),
+                      std::tuple(b.x, b.y, b.w, b.h, b.r, b.width))
+                << path << " " << i;
+            EXPECT_EQ(a.clipped, b.clipped) << path << " " << i;
+        }
+        Run(0.4);
+    }
 }
 
 TEST_F(EngineTest, ATapOnNothingTappableLightsNothing) {

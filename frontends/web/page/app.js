@@ -577,8 +577,9 @@
   }
 
   // What to paint ahead of the screen as it is now: the animations one Show away first (the
-  // costliest to paint while they play), then the screen's own objects and captions, then the
-  // neighbours of what is seen, as far as the painter has room for them.
+  // costliest to paint while they play), then the screen's own objects and captions, the
+  // neighbours of what is seen and the light of a tap on each tap area, as far as the painter
+  // has room for them.
   function planAhead() {
     readTexts();
     painter.startAhead();
@@ -588,20 +589,24 @@
         units.push({ data: data, piece: piece });
       });
     }
-    function addAhead(from, to) {
+    function addAhead(from, to, withRuns) {
       for (var i = from; i < to; ++i) {
         var length = Module._fd_ahead(i);
         if (!length) continue;
         readTexts();  // a picture ahead may bring texts of its own
         var p = Module._fd_ahead_data() >> 2;
-        add(Module.HEAPF32.slice(p, p + length), intsAt(Module._fd_ahead_objects(), Module._fd_ahead_object_count()), false);
+        add(Module.HEAPF32.slice(p, p + length), intsAt(Module._fd_ahead_objects(), Module._fd_ahead_object_count()), withRuns);
       }
     }
     var still = frameData().slice(), stillObjects = intsAt(Module._fd_draw_objects(), Module._fd_draw_object_count());
     var animations = Module._fd_ahead_animation_count(), neighbours = Module._fd_ahead_neighbour_count();
-    addAhead(0, animations);
+    var shows = animations + neighbours, presses = Module._fd_ahead_press_count();
+    addAhead(0, animations, false);
     add(still, stillObjects, true);
-    addAhead(animations, animations + neighbours);
+    addAhead(animations, shows, false);
+    // The light a tap puts on a tap area is drawn by no object: a run, painted in the frame
+    // that starts an animation with the tap (the turn's arrow) unless it is painted ahead.
+    addAhead(shows, shows + presses, true);
     return { units: units, next: 0 };
   }
 

@@ -809,7 +809,8 @@ var FourDoorsPainter = (function () {
     this.frame = 0;
     this.runsAt = {};     // the run shown at each place in the last frame, by place
     this.slots = {};      // canvases that show the runs of an animation, by place
-    this.aheadPixels = 0; // painted ahead of the still screen (see paintAhead)
+    this.aheadPixels = 0; // painted ahead of the still screen (see paintAhead): layers' pixels,
+    this.aheadRuns = { count: 0, pixels: 0 };  // and runs
     this.aheadOf = null;  // the picture painted ahead last, and the layers found for it
     this.aheadFound = [];
     this.lightUsed = null;  // the light geometry last used (see useLight)
@@ -898,6 +899,9 @@ var FourDoorsPainter = (function () {
   var MAX_AHEAD_PIXELS = MAX_KEPT_PIXELS / 2;
   // Changed runs kept, at most, and their canvas pixels.
   var MAX_PAINTED_RUNS = 24, MAX_PAINTED_PIXELS = 1000000;
+  // Runs painted ahead of one still screen (captions, the light of a tap), at most, and their
+  // pixels: half of what is kept of runs, for the same reason.
+  var MAX_AHEAD_RUNS = MAX_PAINTED_RUNS / 2, MAX_AHEAD_RUN_PIXELS = MAX_PAINTED_PIXELS / 2;
 
   // Light pixels painted while the picture moved (layers, runs and slots), not ahead of it.
   var pixelsPaintedMoving = 0;
@@ -1044,6 +1048,7 @@ var FourDoorsPainter = (function () {
   // A new still screen: what is painted ahead of it starts from nothing.
   MotionView.prototype.startAhead = function () {
     this.aheadPixels = 0;
+    this.aheadRuns = { count: 0, pixels: 0 };
     this.aheadOf = null;
   };
 
@@ -1056,6 +1061,15 @@ var FourDoorsPainter = (function () {
     return true;
   };
 
+  // The same for a run, kept apart from the layers (see PaintedRuns).
+  MotionView.prototype.roomForRunAhead = function (pixels) {
+    var runs = this.aheadRuns;
+    if (runs.count + 1 > MAX_AHEAD_RUNS || runs.pixels + pixels > MAX_AHEAD_RUN_PIXELS) return false;
+    runs.count++;
+    runs.pixels += pixels;
+    return true;
+  };
+
   // Paints a piece of a picture ahead (see aheadPieces) into the caches, unless it would be
   // found there already or there is no room left for it; answers whether it painted.
   MotionView.prototype.paintAhead = function (d, piece, texts, light) {
@@ -1065,13 +1079,13 @@ var FourDoorsPainter = (function () {
       var key = runKey(d, piece.from, piece.to);
       var kept = this.painted.get(key);
       if (kept) {
-        this.roomAhead(pixelsOf(kept));
+        this.roomForRunAhead(pixelsOf(kept));
         return false;
       }
       var box = intersection(recordsBox(d, piece.from, piece.to, texts, pad), GAME_AREA);
       if (isEmpty(box)) return false;
       var r = lightPixels(box, light);
-      if (!this.roomAhead(rectPixels(r))) return false;
+      if (!this.roomForRunAhead(rectPixels(r))) return false;
       var run = paintRun(d, piece.from, piece.to, texts, light, r, this.frame);
       this.keepRun(key, run);
       this.hold(run);

@@ -647,8 +647,9 @@ async function run(browser, base) {
         // The page's own sound switch lies over the game: it is not the painter's.
         await fresh.$eval("#sound", (b) => { b.style.visibility = "hidden"; });
         const moving = () => fresh.$eval("#moving", (v) => getComputedStyle(v).display !== "none").catch(() => false);
-        // The still hall's objects and the turn's panorama are painted ahead, in idle time:
-        // the first turn lays them, and paints only what changes as it goes (the arrow's press).
+        // The still hall's objects, the turn's panorama and the light of a tap on the arrow
+        // are painted ahead, in idle time: the first turn lays them, and paints only what
+        // changes as it goes (the arrow's light as it fades).
         await fresh.waitForFunction(() => window.fourDoors.paintedAhead > 0 && !window.fourDoors.paintingAhead,
           { polling: 20, timeout: 10000 }).catch(() => { throw new Error(`${what}: nothing was painted ahead of the first turn`); });
         const paintedBefore = await fresh.evaluate(() => window.fourDoors.pixelsPaintedMoving());
