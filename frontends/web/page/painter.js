@@ -825,11 +825,8 @@ var FourDoorsPainter = (function () {
   // A canvas of w x h light pixels as an element the compositor can move and scale. Canvases
   // of layers let go are kept for the next layer of the same size: a new canvas costs the
   // browser more than painting one (a turn of the hall makes the same layers each time).
-  // Each is a compositing layer of its own (will-change): moving it then changes only where
-  // the compositor puts it, where a canvas sharing a layer has the browser paint that layer
-  // again at every move.
   var spare = [], MAX_SPARE = 8;
-  var LIGHT_CANVAS_STYLE = "position:absolute;left:0;top:0;transform-origin:0 0;will-change:transform;";
+  var LIGHT_CANVAS_STYLE = "position:absolute;left:0;top:0;transform-origin:0 0;";
   function lightCanvas(w, h, css) {
     for (var i = 0; i < spare.length; ++i) {
       var c = spare[i];
@@ -1117,11 +1114,22 @@ var FourDoorsPainter = (function () {
     return true;
   };
 
-  // A picture painted ahead waits on the page until an animation lays it (see `held`).
+  // A picture painted ahead waits on the page until an animation lays it (see `held`), a
+  // part of the held pictures' own layer meanwhile: each layer on the page costs the browser
+  // a little in every frame, and the held pictures would be a third of a turn's layers.
   MotionView.prototype.hold = function (picture) {
     var e = elementOf(picture);
-    if (e && !e.parentNode) this.held.appendChild(e);
+    if (!e) return;
+    if (!e.parentNode) this.held.appendChild(e);
+    asLayer(e, false);
   };
+
+  // Makes a canvas of a moving picture a compositing layer of its own (will-change), or no
+  // longer one: moved, a layer changes only where the compositor puts it, where a canvas that
+  // shares a layer has the browser paint that layer again at every move.
+  function asLayer(e, own) {
+    setStyle(e, "willChange", own ? "transform" : "auto");
+  }
 
   MotionView.prototype.paint = function (last, data, texts, light) {
     this.frame++;
@@ -1281,12 +1289,14 @@ var FourDoorsPainter = (function () {
     this.layers = layers;
   };
 
-  // The game area holds the pieces' canvases in paint order, and nothing else.
+  // The game area holds the pieces' canvases in paint order, and nothing else. Each is a
+  // compositing layer of its own there (see asLayer).
   MotionView.prototype.arrange = function (shown) {
     var area = this.area;
     for (var i = 0; i < shown.length; ++i) {
       var e = shown[i].element;
       if (area.children[i] !== e) area.insertBefore(e, area.children[i] || null);
+      asLayer(e, true);
     }
     while (area.children.length > shown.length) area.removeChild(area.lastChild);
   };
@@ -1318,6 +1328,7 @@ var FourDoorsPainter = (function () {
       if (!st) {
         st = self.strips[name] = { painter: new Painter(lightCanvas(1, 1, light.css)), sig: "" };
         self.root.appendChild(st.painter.canvas);
+        asLayer(st.painter.canvas, true);
       }
       var c = st.painter.canvas, ctx = st.painter.ctx;
       setStyle(c, "display", "block");
