@@ -807,7 +807,7 @@ var FourDoorsPainter = (function () {
     this.painted = new PaintedRuns(MAX_PAINTED_RUNS, MAX_PAINTED_PIXELS);  // changed records, by what they draw
     this.strips = {};     // the edges' strips by side
     this.frame = 0;
-    this.runsAt = {};     // the run shown at each place in the last frame, by place
+    this.runsAt = {};     // the run (or layer that was one) at each place in the last frame
     this.slots = {};      // canvases that show the runs of an animation, by place
     this.aheadPixels = 0; // painted ahead of the still screen (see paintAhead): layers' pixels,
     this.aheadRuns = { count: 0, pixels: 0 };  // and runs
@@ -1152,6 +1152,9 @@ var FourDoorsPainter = (function () {
         piece.canvas = layer.canvas;
         piece.element = elementOf(layer);
         piece.id = layer.id;
+        // A run that held still and became a layer is still what lies at its place: a run
+        // that takes its place next (a press's light as it fades) is shown by a slot at once.
+        if (layer.fromRun) runsAt[placeKey(piece.x, piece.y, layer.canvas.width, layer.canvas.height)] = layer.id;
       } else {
         piece.box = intersection(recordsBox(data, piece.from, piece.to, texts, 2 * px), GAME_AREA);
         if (isEmpty(piece.box)) continue;
@@ -1192,7 +1195,7 @@ var FourDoorsPainter = (function () {
   // at each place, filled in.
   MotionView.prototype.showRun = function (data, piece, texts, light, runsAt, slots) {
     var r = lightPixels(piece.box, light), w = r.right - r.left, h = r.bottom - r.top;
-    var at = r.left + "," + r.top + "," + w + "x" + h;
+    var at = placeKey(r.left, r.top, w, h);
     var key = runKey(data, piece.from, piece.to);
     var run = this.painted.get(key);
     if (run && run.frame === this.frame) run = null;  // laid already in this frame: a copy
@@ -1245,6 +1248,7 @@ var FourDoorsPainter = (function () {
         run.canvas.height !== r.bottom - r.top) return false;
     this.painted.take(key);
     layer.painted = true;
+    layer.fromRun = true;
     layer.id = run.id;
     layer.left = run.x;
     layer.top = run.y;
@@ -1253,6 +1257,11 @@ var FourDoorsPainter = (function () {
     if (!layer.image) settleAsImage(layer);
     return true;
   };
+
+  // A place on the light picture: w x h light pixels from (x, y).
+  function placeKey(x, y, w, h) {
+    return x + "," + y + "," + w + "x" + h;
+  }
 
   // A run is kept by its numbers: the same records at the same place.
   function runKey(d, from, to) {
