@@ -43,10 +43,7 @@ class Builder {
         const ObjectDef& d = obj.Def();
         if (d.topLayer < layer) return;
         const std::optional<ClipRect> outer = clip_;
-        if (d.clip) {
-            const Engine::Frame2D f = engine_.WorldFrame(obj);
-            clip_ = Within(outer, ClipRect{f.x, f.y, f.w, f.h});
-        }
+        CutInside(obj);
         if (d.layer == layer) Own(obj, opacity);
         for (const auto* child : obj.Children()) Object(*child, opacity, layer);
         if (d.layer == layer && &obj == pressed_ && pressStrength_ > 0)
@@ -60,10 +57,7 @@ class Builder {
     // within, as Object draws it.
     void FreshPress(const fd::engine::Object& obj, float opacity) {
         CutAsAbove(obj);
-        if (obj.Def().clip) {
-            const Engine::Frame2D f = engine_.WorldFrame(obj);
-            clip_ = Within(clip_, ClipRect{f.x, f.y, f.w, f.h});
-        }
+        CutInside(obj);
         Pressed(obj, opacity);
     }
 
@@ -71,11 +65,14 @@ class Builder {
     void CutAsAbove(const fd::engine::Object& obj) {
         std::vector<const fd::engine::Object*> above;
         for (const auto* p = obj.Parent(); p; p = p->Parent()) above.push_back(p);
-        for (auto it = above.rbegin(); it != above.rend(); ++it) {
-            if (!(*it)->Def().clip) continue;
-            const Engine::Frame2D f = engine_.WorldFrame(**it);
-            clip_ = Within(clip_, ClipRect{f.x, f.y, f.w, f.h});
-        }
+        for (auto it = above.rbegin(); it != above.rend(); ++it) CutInside(**it);
+    }
+
+    // Draws, from here on, inside the object's frame too, if it cuts its drawing to it.
+    void CutInside(const fd::engine::Object& obj) {
+        if (!obj.Def().clip) return;
+        const Engine::Frame2D f = engine_.WorldFrame(obj);
+        clip_ = Within(clip_, ClipRect{f.x, f.y, f.w, f.h});
     }
 
   private:
@@ -270,6 +267,13 @@ void CollectOneShowAway(const Object& obj, PicturesAhead& out) {
     }
 }
 
+// The opacity the objects above `obj` give it.
+float OpacityAbove(const Object& obj) {
+    float opacity = 1;
+    for (const auto* p = obj.Parent(); p; p = p->Parent()) opacity *= p->Opacity();
+    return opacity;
+}
+
 }  // namespace
 
 PicturesAhead PicturesOneShowAway(const Engine& engine) {
@@ -281,8 +285,7 @@ PicturesAhead PicturesOneShowAway(const Engine& engine) {
 
 std::vector<DrawItem> DrawnIfShown(const Engine& engine, const Object& obj) {
     Builder b(engine, DrawOptions{.pressed = false});
-    float opacity = 1;
-    for (const auto* p = obj.Parent(); p; p = p->Parent()) opacity *= p->Opacity();
+    const float opacity = OpacityAbove(obj);
     b.CutAsAbove(obj);
     for (int layer : engine.Current().Layers()) b.Object(obj, opacity, layer, true);
     return b.Take().items;
@@ -290,9 +293,7 @@ std::vector<DrawItem> DrawnIfShown(const Engine& engine, const Object& obj) {
 
 std::vector<DrawItem> PressDrawn(const Engine& engine, const Object& area) {
     Builder b(engine, DrawOptions{.pressed = false});
-    float opacity = area.Opacity();
-    for (const auto* p = area.Parent(); p; p = p->Parent()) opacity *= p->Opacity();
-    b.FreshPress(area, opacity);
+    b.FreshPress(area, OpacityAbove(area) * area.Opacity());
     return b.Take().items;
 }
 

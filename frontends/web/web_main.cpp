@@ -269,8 +269,8 @@ class WebGame {
     // The frame of the tap area that a player could tap now under that name
     // ("Type.Operation[ arg]", as the driver names it), in reference units.
     bool TapFrame(const std::string& name) {
-        for (const engine::Object* obj : engine_.Current().InTreeOrder()) {
-            if (!common::IsTappable(engine_, *obj) || common::TapName(*obj) != name) continue;
+        for (const engine::Object* obj : TapAreasNow()) {
+            if (common::TapName(*obj) != name) continue;
             const auto f = engine_.WorldFrame(*obj);
             tapFrame_ = {f.x, f.y, f.w, f.h};
             return true;

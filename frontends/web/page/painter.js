@@ -809,8 +809,9 @@ var FourDoorsPainter = (function () {
     this.frame = 0;
     this.runsAt = {};     // the run (or layer that was one) at each place in the last frame
     this.slots = {};      // canvases that show the runs of an animation, by place
-    this.aheadPixels = 0; // painted ahead of the still screen (see paintAhead): layers' pixels,
-    this.aheadRuns = { count: 0, pixels: 0 };  // and runs
+    // What was painted ahead of the still screen (see paintAhead), layers and runs apart.
+    this.aheadLayers = aheadBudget(Infinity, MAX_AHEAD_PIXELS);
+    this.aheadRuns = aheadBudget(MAX_AHEAD_RUNS, MAX_AHEAD_RUN_PIXELS);
     this.aheadOf = null;  // the picture painted ahead last, and the layers found for it
     this.aheadFound = [];
     this.lightUsed = null;  // the light geometry last used (see useLight)
@@ -1044,28 +1045,26 @@ var FourDoorsPainter = (function () {
 
   // A new still screen: what is painted ahead of it starts from nothing.
   MotionView.prototype.startAhead = function () {
-    this.aheadPixels = 0;
-    this.aheadRuns = { count: 0, pixels: 0 };
+    this.aheadLayers = aheadBudget(Infinity, MAX_AHEAD_PIXELS);
+    this.aheadRuns = aheadBudget(MAX_AHEAD_RUNS, MAX_AHEAD_RUN_PIXELS);
     this.aheadOf = null;
   };
+
+  // What may be painted ahead of one still screen into one of the caches: so many pictures
+  // and pixels at most.
+  function aheadBudget(maxCount, maxPixels) {
+    return { count: 0, pixels: 0, maxCount: maxCount, maxPixels: maxPixels };
+  }
 
   // Whether a picture of that many pixels may still be painted ahead of this screen; counts
   // it. What is kept already counts too: all that a screen wants ahead fits in the caches,
   // and painting ahead of it again finds it all there.
-  MotionView.prototype.roomAhead = function (pixels) {
-    if (this.aheadPixels + pixels > MAX_AHEAD_PIXELS) return false;
-    this.aheadPixels += pixels;
+  function roomAhead(budget, pixels) {
+    if (budget.count + 1 > budget.maxCount || budget.pixels + pixels > budget.maxPixels) return false;
+    budget.count++;
+    budget.pixels += pixels;
     return true;
-  };
-
-  // The same for a run, kept apart from the layers (see PaintedRuns).
-  MotionView.prototype.roomForRunAhead = function (pixels) {
-    var runs = this.aheadRuns;
-    if (runs.count + 1 > MAX_AHEAD_RUNS || runs.pixels + pixels > MAX_AHEAD_RUN_PIXELS) return false;
-    runs.count++;
-    runs.pixels += pixels;
-    return true;
-  };
+  }
 
   // Paints a piece of a picture ahead (see aheadPieces) into the caches, unless it would be
   // found there already or there is no room left for it; answers whether it painted.
@@ -1076,13 +1075,13 @@ var FourDoorsPainter = (function () {
       var key = runKey(d, piece.from, piece.to);
       var kept = this.painted.get(key);
       if (kept) {
-        this.roomForRunAhead(pixelsOf(kept));
+        roomAhead(this.aheadRuns, pixelsOf(kept));
         return false;
       }
       var box = intersection(recordsBox(d, piece.from, piece.to, texts, pad), GAME_AREA);
       if (isEmpty(box)) return false;
       var r = lightPixels(box, light);
-      if (!this.roomForRunAhead(rectPixels(r))) return false;
+      if (!roomAhead(this.aheadRuns, rectPixels(r))) return false;
       var run = paintRun(d, piece.from, piece.to, texts, light, r, this.frame);
       this.keepRun(key, run);
       this.hold(run);
@@ -1100,13 +1099,13 @@ var FourDoorsPainter = (function () {
     var found = foundAmong(this.cache.layers, d, piece.from, piece.to, recordStartsOf(d), this.aheadFound);
     if (found) {
       this.aheadFound.push(found);
-      this.roomAhead(pixelsOf(found));
+      roomAhead(this.aheadLayers, pixelsOf(found));
       return false;
     }
     var layer = aheadLayer(d, piece, texts, pad);
     if (isEmpty(layer.covered)) return false;
     var r = lightPixels(layer.covered, light);
-    if (!this.roomAhead(rectPixels(r))) return false;
+    if (!roomAhead(this.aheadLayers, rectPixels(r))) return false;
     paintLayer(layer, texts, light);
     this.aheadFound.push(layer);
     this.cache.keep(layer).forEach(release);
