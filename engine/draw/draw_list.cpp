@@ -10,6 +10,31 @@ namespace fd::engine {
 
 namespace {
 
+bool DrawsSomething(const Object& obj) {
+    if (!obj.ShownSelf()) return false;
+    const ObjectDef& d = obj.Def();
+    if (d.fill || !d.shapes.empty() || d.strip) return true;
+    return std::any_of(obj.Children().begin(), obj.Children().end(),
+                       [](const Object* child) { return DrawsSomething(*child); });
+}
+
+}  // namespace
+
+bool ShownSelf(const Object& obj, const DrawOptions& options) {
+    const Object* instead = options.shownInstead;
+    if (!instead || obj.Parent() != instead->Parent()) return obj.ShownSelf();
+    if (&obj == instead) return obj.WhenHolds();
+    return obj.ShownSelf() && !DrawsSomething(obj);
+}
+
+bool ShownInHierarchy(const Object& obj, const DrawOptions& options) {
+    for (const Object* o = &obj; o; o = o->Parent())
+        if (!ShownSelf(*o, options)) return false;
+    return true;
+}
+
+namespace {
+
 Color Faded(Color c, float opacity) {
     c.a = static_cast<std::uint8_t>(static_cast<float>(c.a) * std::clamp(opacity, 0.0f, 1.0f));
     return c;
@@ -26,7 +51,7 @@ float PressStrength(double age) {
 
 class Builder {
   public:
-    Builder(const Engine& engine, DrawOptions options) : engine_(engine) {
+    Builder(const Engine& engine, DrawOptions options) : engine_(engine), options_(options) {
         if (const auto press = engine.LastPress(); press && options.pressed) {
             pressed_ = press->area;
             pressStrength_ = PressStrength(press->age);
@@ -37,7 +62,7 @@ class Builder {
     // A pressed tap area is lit over its own picture, under whatever lies above it. `shown`:
     // the object is drawn as if its own flag were set.
     void Object(const fd::engine::Object& obj, float parentOpacity, int layer, bool shown = false) {
-        if (!(shown ? obj.WhenHolds() : obj.ShownSelf())) return;
+        if (!(shown ? obj.WhenHolds() : engine::ShownSelf(obj, options_))) return;
         const float opacity = parentOpacity * obj.Opacity();
         if (opacity <= 0.001f) return;
         const ObjectDef& d = obj.Def();
@@ -223,6 +248,7 @@ class Builder {
     }
 
     const Engine& engine_;
+    const DrawOptions options_;
     DrawList list_;
     const fd::engine::Object* owner_ = nullptr;
     std::optional<ClipRect> clip_;  // the cut of the innermost clipping object being drawn
@@ -240,14 +266,6 @@ DrawList BuildDrawList(const Engine& engine, DrawOptions options) {
 }
 
 namespace {
-
-bool DrawsSomething(const Object& obj) {
-    if (!obj.ShownSelf()) return false;
-    const ObjectDef& d = obj.Def();
-    if (d.fill || !d.shapes.empty() || d.strip) return true;
-    return std::any_of(obj.Children().begin(), obj.Children().end(),
-                       [](const Object* child) { return DrawsSomething(*child); });
-}
 
 // Looks through the children of a shown object.
 void CollectOneShowAway(const Object& obj, PicturesAhead& out) {
@@ -280,6 +298,12 @@ PicturesAhead PicturesOneShowAway(const Engine& engine) {
     PicturesAhead found;
     for (const auto* root : engine.Current().Roots())
         if (DrawsSomething(*root)) CollectOneShowAway(*root, found);
+    for (const auto* neighbour : found.neighbours) {
+        const bool besideAnAnimation = std::any_of(
+            found.animations.begin(), found.animations.end(),
+            [&](const Object* animation) { return animation->Parent() == neighbour->Parent(); });
+        if (besideAnAnimation) found.endings.push_back(neighbour);
+    }
     return found;
 }
 
@@ -289,6 +313,13 @@ std::vector<DrawItem> DrawnIfShown(const Engine& engine, const Object& obj) {
     b.CutAsAbove(obj);
     for (int layer : engine.Current().Layers()) b.Object(obj, opacity, layer, true);
     return b.Take().items;
+}
+
+std::vector<DrawItem> LabelsIfShown(const Engine& engine, const Object& obj) {
+    const DrawOptions options{.pressed = false, .shownInstead = &obj};
+    DrawList list = BuildDrawList(engine, options);
+    LayOutLabels(engine, list, options);
+    return std::move(list.labelItems);
 }
 
 std::vector<DrawItem> PressDrawn(const Engine& engine, const Object& area) {

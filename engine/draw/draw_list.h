@@ -56,7 +56,16 @@ struct DrawList {
 
 struct DrawOptions {
     bool pressed = true;  // the brief highlight of the tap area tapped last
+    // The screen as a single Show of this object would make it, not as it is: the object
+    // shown (where its "when" holds), and its siblings that show a picture now hidden, as the
+    // Show that brings in a view takes the one before it away (the hall's next door).
+    const Object* shownInstead = nullptr;
 };
+
+// Whether the object is shown as far as it goes itself (Object::ShownSelf), and whether it
+// and every object above it are (Object::ActiveInHierarchy), on the screen the options draw.
+bool ShownSelf(const Object& obj, const DrawOptions& options);
+bool ShownInHierarchy(const Object& obj, const DrawOptions& options);
 
 DrawList BuildDrawList(const Engine& engine, DrawOptions options = {});
 
@@ -65,9 +74,10 @@ DrawList BuildDrawList(const Engine& engine, DrawOptions options = {});
 // the animations (objects with an animator) in areas that show something now (the hall's
 // turning panorama while the hall is seen), then the hidden neighbours of what is seen
 // (objects whose parent shows a picture of another child now: the hall's other doors), each
-// in the order of the tree.
+// in the order of the tree. Of the neighbours, those beside an animation are what it may end
+// by showing (the door a turn of the hall stops at): its `endings`.
 struct PicturesAhead {
-    std::vector<const Object*> animations, neighbours;
+    std::vector<const Object*> animations, neighbours, endings;
 };
 PicturesAhead PicturesOneShowAway(const Engine& engine);
 
@@ -82,7 +92,12 @@ std::vector<DrawItem> PressDrawn(const Engine& engine, const Object& area);
 // Lays out the captions of the tap areas that a tap would reach now (not those under a panel
 // or a cover): each on its own area, clear of every text on screen, of the other captions and
 // of every other tap area; one that reads as a text already on its area is left out. Fills
-// `labelItems` with what to paint.
-void LayOutLabels(const Engine& engine, DrawList& list);
+// `labelItems` with what to paint. `options`: those the list was drawn with.
+void LayOutLabels(const Engine& engine, DrawList& list, const DrawOptions& options = {});
+
+// The captions (the labelItems) of the screen that a single Show of the object would make (see
+// DrawOptions::shownInstead), for front ends to paint ahead of time: a neighbour's, shown at
+// the end of an animation (the door a turn of the hall stops at).
+std::vector<DrawItem> LabelsIfShown(const Engine& engine, const Object& obj);
 
 }  // namespace fd::engine

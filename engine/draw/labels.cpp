@@ -71,9 +71,12 @@ std::vector<TextBox> StrokesOn(const Engine& engine, const Object& area) {
 
 class Layout {
   public:
-    Layout(const Engine& engine, const DrawList& list) : engine_(engine) {
+    Layout(const Engine& engine, const DrawList& list, const DrawOptions& options)
+        : engine_(engine) {
         for (const Object* obj : engine.Current().InPaintOrder())
-            if (engine.Catches(*obj)) catchers_.push_back({engine.WorldFrame(*obj), obj});
+            if (obj->Def().catchesTaps && ShownInHierarchy(*obj, options) &&
+                Engine::CatchesWhenShown(*obj))
+                catchers_.push_back({engine.WorldFrame(*obj), obj});
         for (const auto& item : list.items)
             if (item.kind == DrawItem::Kind::Text)
                 texts_.push_back(
@@ -196,8 +199,8 @@ void Paint(const LabelItem& l, std::vector<DrawItem>& out) {
 
 }  // namespace
 
-void LayOutLabels(const Engine& engine, DrawList& list) {
-    Layout layout(engine, list);
+void LayOutLabels(const Engine& engine, DrawList& list, const DrawOptions& options) {
+    Layout layout(engine, list, options);
     std::erase_if(list.labels, [&](const LabelItem& l) {
         return !layout.Reachable(l) || layout.ReadsOnArea(l);
     });

@@ -202,7 +202,11 @@ void Engine::NoticeShownChanges() {
 }
 
 bool Engine::Catches(const Object& obj) const {
-    if (!obj.Def().catchesTaps || !obj.ActiveInHierarchy()) return false;
+    return obj.ActiveInHierarchy() && CatchesWhenShown(obj);
+}
+
+bool Engine::CatchesWhenShown(const Object& obj) {
+    if (!obj.Def().catchesTaps) return false;
     float opacity = 1;
     for (const Object* o = &obj; o; o = o->Parent()) opacity *= o->Opacity();
     // A fade all but gone (no longer seen over what it reveals) lets taps through.

@@ -110,6 +110,8 @@ class Engine : public Scenes, public App, public BackKey, public Log, public Mai
     Object* TapTarget(float x, float y) const;
     // Whether a tap on the object's frame stops there: shown, catching taps, not faded out.
     bool Catches(const Object& obj) const;
+    // Whether it would, were it shown: it catches taps and is not faded out.
+    static bool CatchesWhenShown(const Object& obj);
     // The tap area that a tap reached last and how long ago, for its pressed highlight. A scene
     // load forgets it.
     struct Press {

@@ -313,27 +313,33 @@ class WebGame {
 
     // What one Show would put on the screen now, for the page to paint ahead: how many
     // animations, then neighbours of what is seen (engine::PicturesOneShowAway), then presses
-    // of the tap areas a tap reaches (the light a tap puts on one at once), and the i-th of
-    // them all as it would be drawn (null when there is none).
+    // of the tap areas a tap reaches (the light a tap puts on one at once), then the captions
+    // of the screen each ending of an animation would make, and the i-th of them all as it
+    // would be drawn (null when there is none).
     int AnimationsAhead() const {
         return static_cast<int>(engine::PicturesOneShowAway(engine_).animations.size());
     }
     int NeighboursAhead() const {
         return static_cast<int>(engine::PicturesOneShowAway(engine_).neighbours.size());
     }
+    int EndingsAhead() const {
+        return static_cast<int>(engine::PicturesOneShowAway(engine_).endings.size());
+    }
     int PressesAhead() const { return static_cast<int>(TapAreasNow().size()); }
     const web::EncodedList* PictureAhead(int i) {
+        if (i < 0) return nullptr;
+        const auto at = static_cast<std::size_t>(i);
         const engine::PicturesAhead ahead = engine::PicturesOneShowAway(engine_);
         std::vector<const engine::Object*> shows = ahead.animations;
         shows.insert(shows.end(), ahead.neighbours.begin(), ahead.neighbours.end());
-        const auto count = static_cast<int>(shows.size());
-        if (i >= 0 && i < count)
-            return &encoder_.Apart(
-                engine::DrawnIfShown(engine_, *shows[static_cast<std::size_t>(i)]));
+        if (at < shows.size()) return &encoder_.Apart(engine::DrawnIfShown(engine_, *shows[at]));
         const std::vector<const engine::Object*> areas = TapAreasNow();
-        if (i < count || i >= count + static_cast<int>(areas.size())) return nullptr;
-        return &encoder_.Apart(
-            engine::PressDrawn(engine_, *areas[static_cast<std::size_t>(i - count)]));
+        if (at < shows.size() + areas.size())
+            return &encoder_.Apart(engine::PressDrawn(engine_, *areas[at - shows.size()]));
+        const std::size_t ending = at - shows.size() - areas.size();
+        if (ending < ahead.endings.size())
+            return &encoder_.Apart(engine::LabelsIfShown(engine_, *ahead.endings[ending]));
+        return nullptr;
     }
     const std::vector<int>& Sounds() const { return sounds_; }
     // The numbers of every sound the scene on screen can play, for the page to synthesise
@@ -492,9 +498,11 @@ EMSCRIPTEN_KEEPALIVE int fd_draw_object_count() {
 // The pictures that one Show would put on the screen now, for the page to paint ahead while
 // it is idle: the animations (the hall's turning panorama), then the neighbours of what is
 // seen (the hall's other doors), then the light that a tap puts on each tap area it reaches
-// (drawn by no object). fd_ahead(i) encodes the i-th of them all as a frame is and answers
-// its length (0 when there is none); it stays readable through fd_ahead_data and
-// fd_ahead_objects until the next call. New texts join fd_text.
+// (drawn by no object), then the captions of the screen that each neighbour beside an
+// animation would make, shown as the animation ends (the door a turn stops at). fd_ahead(i)
+// encodes the i-th of them all as a frame is and answers its length (0 when there is none);
+// it stays readable through fd_ahead_data and fd_ahead_objects until the next call. New texts
+// join fd_text.
 EMSCRIPTEN_KEEPALIVE int fd_ahead_animation_count() {
     return gGame ? gGame->AnimationsAhead() : 0;
 }
@@ -505,6 +513,10 @@ EMSCRIPTEN_KEEPALIVE int fd_ahead_neighbour_count() {
 
 EMSCRIPTEN_KEEPALIVE int fd_ahead_press_count() {
     return gGame ? gGame->PressesAhead() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int fd_ahead_ending_count() {
+    return gGame ? gGame->EndingsAhead() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int fd_ahead(int i) {

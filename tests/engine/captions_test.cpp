@@ -83,5 +83,40 @@ TEST_F(CaptionsTest, ACaptionThatFitsNowhereOnItsAreaIsNotPlaced) {
     EXPECT_FALSE(tiny->placed);
 }
 
+// What a page paints ahead of a Show: the captions of the screen it makes, number for number
+// (the page finds them painted by those numbers). The door behind lies under the view faced:
+// laid out on the screen as it is, it would have no caption.
+TEST_F(CaptionsTest, TheCaptionsOfAScreenOneShowAwayAreThoseItShows) {
+    engine::Object* behind = engine->Current().Find("Area/Behind");
+    engine::Object* facing = engine->Current().Find("Area/Facing");
+    ASSERT_TRUE(behind && facing);
+    ASSERT_EQ(Of("Door"), nullptr);
+    const std::vector<engine::DrawItem> ahead = engine::LabelsIfShown(*engine, *behind);
+    behind->SetActive(true);
+    facing->SetActive(false);
+    engine::DrawList shown = engine::BuildDrawList(*engine);
+    engine::LayOutLabels(*engine, shown);
+    const auto door = std::find_if(shown.labels.begin(), shown.labels.end(),
+                                   [](const auto& l) { return l.area->Path() == "Area/Door"; });
+    ASSERT_NE(door, shown.labels.end());
+    ASSERT_TRUE(door->placed);
+    EXPECT_FALSE(Overlap(door->pill, engine::TextBounds("EXIT", 340, 1850, 48, 0, false)))
+        << "the caption covers the door's word";
+    ASSERT_EQ(ahead.size(), shown.labelItems.size());
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+        const auto &a = ahead[i], &b = shown.labelItems[i];
+        EXPECT_EQ(std::tuple(a.kind, a.x, a.y, a.w, a.h, a.r, a.width, a.text, a.size),
+                  std::tuple(b.kind, b.x, b.y, b.w, b.h, b.r, b.width, b.text, b.size))
+            << i;
+        EXPECT_EQ(a.color, b.color) << i;
+    }
+    // Nothing of the screen as it is was changed to find them.
+    behind->SetActive(false);
+    facing->SetActive(true);
+    engine::DrawList now = engine::BuildDrawList(*engine);
+    engine::LayOutLabels(*engine, now);
+    EXPECT_EQ(now.labelItems.size(), list.labelItems.size());
+}
+
 }  // namespace
 }  // namespace fd::testing

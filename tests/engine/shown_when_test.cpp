@@ -152,14 +152,17 @@ TEST_F(ShownWhenTest, APictureOneShowAwayIsDrawnAheadAsItWillBeShown) {
         for (const auto* obj : ahead.animations) out.push_back(obj->Path());
         out.push_back("|");
         for (const auto* obj : ahead.neighbours) out.push_back(obj->Path());
+        out.push_back("|");
+        for (const auto* obj : ahead.endings) out.push_back(obj->Path());
         return out;
     };
     // Hidden by its own flag under shown parents: the animations first, then the neighbours
     // of what is seen (the curtain); not what a "when" hides, nor what lies in a hidden
-    // object (the shutter's hook).
-    EXPECT_EQ(paths(), (std::vector<std::string>{"A/Shutter", "|", "A/Curtain"}));
+    // object (the shutter's hook). A neighbour beside an animation is what it may end on.
+    EXPECT_EQ(paths(), (std::vector<std::string>{"A/Shutter", "|", "A/Curtain", "|"}));
     ProbeScript::Count = 1;
-    EXPECT_EQ(paths(), (std::vector<std::string>{"A/LitButHidden", "A/Shutter", "|", "A/Curtain"}));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"A/LitButHidden", "A/Shutter", "|", "A/Curtain",
+                                                 "|", "A/Curtain"}));
 
     // The shutter ahead: cut to the window, at the window's opacity, its slat with it.
     engine::Object* shutter = engine_->Current().Find("A/Shutter");

@@ -563,23 +563,23 @@
     whenIdle(paintSomeAhead);
   }
 
-  // f(deadline) once the page is idle; where the browser cannot tell, a little later with a
-  // few milliseconds to use.
-  function whenIdle(f) {
+  // f(deadline) once the page is idle, or after `latest` ms (2 s unless given) at the
+  // latest; where the browser cannot tell, a little later with a few milliseconds to use.
+  function whenIdle(f, latest) {
     if (window.requestIdleCallback) {
-      window.requestIdleCallback(f, { timeout: 2000 });
+      window.requestIdleCallback(f, { timeout: latest || 2000 });
       return;
     }
     window.setTimeout(function () {
       var until = performance.now() + 8;
       f({ timeRemaining: function () { return Math.max(0, until - performance.now()); } });
-    }, 100);
+    }, Math.min(100, latest || 100));
   }
 
   // What to paint ahead of the screen as it is now: the animations one Show away first (the
   // costliest to paint while they play), then the screen's own objects and captions, the
-  // neighbours of what is seen and the light of a tap on each tap area, as far as the painter
-  // has room for them.
+  // neighbours of what is seen, the light of a tap on each tap area and the captions of the
+  // screens an animation may end on, as far as the painter has room for them.
   function planAhead() {
     readTexts();
     painter.startAhead();
@@ -601,12 +601,14 @@
     var still = frameData().slice(), stillObjects = intsAt(Module._fd_draw_objects(), Module._fd_draw_object_count());
     var animations = Module._fd_ahead_animation_count(), neighbours = Module._fd_ahead_neighbour_count();
     var shows = animations + neighbours, presses = Module._fd_ahead_press_count();
+    var endings = Module._fd_ahead_ending_count();
     addAhead(0, animations, false);
     add(still, stillObjects, true);
     addAhead(animations, shows, false);
     // The light a tap puts on a tap area is drawn by no object: a run, painted in the frame
-    // that starts an animation with the tap (the turn's arrow) unless it is painted ahead.
-    addAhead(shows, shows + presses, true);
+    // that starts an animation with the tap (the turn's arrow) unless it is painted ahead;
+    // so are the captions of what an animation ends by showing, in the frame that ends it.
+    addAhead(shows, shows + presses + endings, true);
     return { units: units, next: 0 };
   }
 
@@ -637,17 +639,31 @@
   // picture moved, and every so often besides: they follow what can be tapped too, which a
   // cover changes without a picture. Reading them costs a slow phone a tenth of a frame: read
   // at every frame, they were nearly half of a still screen's script (a phone's battery), and
-  // an animation's words hardly change. A press meets the game as the words last read say:
-  // the buttons and the module's list of controls are read together.
-  var DESCRIBE_WHILE_MOVING_MS = 100, DESCRIBE_WHILE_STILL_MS = 250;
+  // an animation's words hardly change. While the picture moves they are read when the page
+  // is idle, not in a frame, which a slow phone would miss for them. A press meets the game
+  // as the words last read say: the buttons and the module's list of controls are read
+  // together.
+  var DESCRIBE_EVERY_MS = 250;
   var describedAt = -Infinity;
   var wordsDue = true;         // the player did something since the words were read
   var describedStill = false;  // the words were read since the picture last moved
+  var wordsAsked = false;      // idle time asked for, to read them
   function describe(now) {
     if (moved) describedStill = false;
-    var due = moved ? now - describedAt >= DESCRIBE_WHILE_MOVING_MS
-      : wordsDue || !describedStill || now - describedAt >= DESCRIBE_WHILE_STILL_MS;
+    var due = now - describedAt >= DESCRIBE_EVERY_MS || (!moved && (wordsDue || !describedStill));
     if (!due) return;
+    if (!moved) {
+      readWords(now);
+    } else if (!wordsAsked) {
+      wordsAsked = true;
+      whenIdle(function () {
+        wordsAsked = false;
+        if (running) readWords(performance.now());
+      }, DESCRIBE_EVERY_MS);
+    }
+  }
+
+  function readWords(now) {
     describedAt = now;
     wordsDue = false;
     describedStill = !moved;

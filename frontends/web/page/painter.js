@@ -337,14 +337,15 @@ var FourDoorsPainter = (function () {
   // While the page is idle, what the next animation will show is painted into the caches
   // beforehand: a layer for each object of the still screen and of each animation one Show
   // away (the hall's turning panorama, drawn by the module as it would be shown), and runs of
-  // what lies over all (the captions that come back when a turn ends). The animation's first frames then find them,
-  // only moved, instead of painting them while the picture moves.
+  // what lies over all (the captions that come back when a turn ends). The animation's first
+  // frames then find them, only moved, instead of painting them while the picture moves.
 
   // The pieces of the picture d to paint ahead: [{from, to, run}], the records that one object
   // drew (objects: its begin, end pairs) as a layer (run false), and, when withRuns, those
   // between them, drawn by none, as compact runs (run true): captions and the like, not what
-  // covers much of the screen (a playing video's screen, whose seconds change).
-  var AHEAD_RUN_SHARE = 0.25;
+  // covers much of the screen (a playing video's screen, whose seconds change). A door's
+  // caption, with its outline, is about 30% of it, as a run's box reckons a text.
+  var AHEAD_RUN_SHARE = 0.4;
   function aheadPieces(d, objects, texts, pad, withRuns) {
     var pieces = [], pos = 0;
     function drawnByNone(to) {
@@ -895,10 +896,11 @@ var FourDoorsPainter = (function () {
   // Canvas pixels painted ahead of one still screen, at most: half of what the cache keeps,
   // so that what is painted ahead does not push itself out.
   var MAX_AHEAD_PIXELS = MAX_KEPT_PIXELS / 2;
-  // Changed runs kept, at most, and their canvas pixels.
-  var MAX_PAINTED_RUNS = 24, MAX_PAINTED_PIXELS = 1000000;
-  // Runs painted ahead of one still screen (captions, the light of a tap), at most, and their
-  // pixels: half of what is kept of runs, for the same reason.
+  // Changed runs kept, at most, and their canvas pixels (6 MB).
+  var MAX_PAINTED_RUNS = 32, MAX_PAINTED_PIXELS = 1500000;
+  // Runs painted ahead of one still screen (captions, the light of a tap, the captions of the
+  // doors a turn may stop at: 13 in the hall), at most, and their pixels: half of what is kept
+  // of runs, for the same reason.
   var MAX_AHEAD_RUNS = MAX_PAINTED_RUNS / 2, MAX_AHEAD_RUN_PIXELS = MAX_PAINTED_PIXELS / 2;
 
   // Light pixels painted while the picture moved (layers, runs and slots), not ahead of it.

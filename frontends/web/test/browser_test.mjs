@@ -668,13 +668,17 @@ async function run(browser, base) {
               await releaseLoop(fresh);
             }
           }
+          const paintedSoFar = await fresh.evaluate(() => window.fourDoors.pixelsPaintedMoving());
           if (turn === 0) {
-            const painted = await fresh.evaluate(() => window.fourDoors.pixelsPaintedMoving()) - paintedBefore;
+            const painted = paintedSoFar - paintedBefore;
             const screen = await fresh.evaluate(() => window.innerWidth * window.innerHeight);
             expect(painted < screen, `${what}: the first turn's first 0.3 s painted ${painted} light pixels, more than a screen (${screen})`);
           }
           await runFor(fresh, 1.2);
           await fresh.waitForFunction(() => getComputedStyle(document.getElementById("moving")).display === "none");
+          // The door it stops at, and its caption, were painted ahead too: its end paints nothing.
+          const paintedAtEnd = await fresh.evaluate(() => window.fourDoors.pixelsPaintedMoving()) - paintedSoFar;
+          expect(paintedAtEnd === 0, `${what}: turn ${turn + 1} painted ${paintedAtEnd} light pixels after its first 0.3 s`);
           if (turn === 1 && view === VIEWPORT) {
             await laterTurnEndsAsDrawn(fresh, what);
             await animationKeepsItsElement(fresh, what);
