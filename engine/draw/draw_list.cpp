@@ -20,6 +20,17 @@ bool DrawsSomething(const Object& obj) {
 
 }  // namespace
 
+const std::string& CaptionOf(const ObjectDef& def) {
+    return def.caption ? *def.caption : def.label;
+}
+
+bool HoldsACaption(const Object& obj) {
+    const ObjectDef& d = obj.Def();
+    if (d.tap && !CaptionOf(d).empty()) return true;
+    return std::any_of(obj.Children().begin(), obj.Children().end(),
+                       [](const Object* child) { return HoldsACaption(*child); });
+}
+
 bool ShownSelf(const Object& obj, const DrawOptions& options) {
     const Object* instead = options.shownInstead;
     if (!instead || obj.Parent() != instead->Parent()) return obj.ShownSelf();
@@ -115,7 +126,7 @@ class Builder {
         }
         Shapes(d.shapes, f.x, f.y, f.scale, opacity, std::nullopt);
         if (d.strip) Strip(obj, f, opacity);
-        const std::string& caption = d.caption ? *d.caption : d.label;
+        const std::string& caption = CaptionOf(d);
         if (d.tap && !caption.empty()) {
             LabelItem label;
             label.x = f.x, label.y = f.y, label.w = f.w, label.h = f.h;

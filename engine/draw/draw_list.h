@@ -62,6 +62,11 @@ struct DrawOptions {
     const Object* shownInstead = nullptr;
 };
 
+// What a tap area's caption says: the content's caption, or else its label.
+const std::string& CaptionOf(const ObjectDef& def);
+// Whether the object, or an object in it, is a tap area with a caption.
+bool HoldsACaption(const Object& obj);
+
 // Whether the object is shown as far as it goes itself (Object::ShownSelf), and whether it
 // and every object above it are (Object::ActiveInHierarchy), on the screen the options draw.
 bool ShownSelf(const Object& obj, const DrawOptions& options);

@@ -314,8 +314,8 @@ class WebGame {
     // What one Show would put on the screen now, for the page to paint ahead: how many
     // animations, then neighbours of what is seen (engine::PicturesOneShowAway), then presses
     // of the tap areas a tap reaches (the light a tap puts on one at once), then the captions
-    // of the screen each ending of an animation would make, and the i-th of them all as it
-    // would be drawn (null when there is none).
+    // of the screen each ending of an animation would make (those with captions of their
+    // own), and the i-th of them all as it would be drawn (null when there is none).
     int AnimationsAhead() const {
         return static_cast<int>(engine::PicturesOneShowAway(engine_).animations.size());
     }
@@ -323,7 +323,7 @@ class WebGame {
         return static_cast<int>(engine::PicturesOneShowAway(engine_).neighbours.size());
     }
     int EndingsAhead() const {
-        return static_cast<int>(engine::PicturesOneShowAway(engine_).endings.size());
+        return static_cast<int>(CaptionedEndings(engine::PicturesOneShowAway(engine_)).size());
     }
     int PressesAhead() const { return static_cast<int>(TapAreasNow().size()); }
     const web::EncodedList* PictureAhead(int i) {
@@ -336,9 +336,10 @@ class WebGame {
         const std::vector<const engine::Object*> areas = TapAreasNow();
         if (at < shows.size() + areas.size())
             return &encoder_.Apart(engine::PressDrawn(engine_, *areas[at - shows.size()]));
+        const std::vector<const engine::Object*> endings = CaptionedEndings(ahead);
         const std::size_t ending = at - shows.size() - areas.size();
-        if (ending < ahead.endings.size())
-            return &encoder_.Apart(engine::LabelsIfShown(engine_, *ahead.endings[ending]));
+        if (ending < endings.size())
+            return &encoder_.Apart(engine::LabelsIfShown(engine_, *endings[ending]));
         return nullptr;
     }
     const std::vector<int>& Sounds() const { return sounds_; }
@@ -358,6 +359,16 @@ class WebGame {
             if (std::find(scenesSounds_.begin(), scenesSounds_.end(), id) == scenesSounds_.end())
                 scenesSounds_.push_back(id);
         }
+    }
+
+    // What an animation may end by showing that brings captions of its own (the door a turn
+    // stops at): the screens whose captions are worth painting ahead. One without brings
+    // none, and those left on screen are painted already.
+    static std::vector<const engine::Object*> CaptionedEndings(const engine::PicturesAhead& ahead) {
+        std::vector<const engine::Object*> out;
+        for (const engine::Object* ending : ahead.endings)
+            if (engine::HoldsACaption(*ending)) out.push_back(ending);
+        return out;
     }
 
     // The tap areas a tap reaches now, in the order of the tree.

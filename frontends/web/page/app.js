@@ -540,7 +540,7 @@
   // may show next (see the painter's paintAhead): the pieces of the still screen and of what
   // one Show would put on it. Any change stops it; the next still screen starts it again, and
   // what was painted already is found and not painted twice.
-  var ahead = null;        // {units: [{data, piece}], next} once planned
+  var ahead = null;        // {pictures, units: [{data, piece}], next} once planned
   var aheadWanted = false;  // the screen is still: paint ahead of it
   var aheadAsked = false;   // idle time asked for
 
@@ -579,40 +579,48 @@
   // What to paint ahead of the screen as it is now: the animations one Show away first (the
   // costliest to paint while they play), then the screen's own objects and captions, the
   // neighbours of what is seen, the light of a tap on each tap area and the captions of the
-  // screens an animation may end on, as far as the painter has room for them.
+  // screens an animation may end on, as far as the painter has room for them. Each picture
+  // is asked of the module when its turn comes, in idle time: asked all at once, they were
+  // a tenth of a second's task on a slow phone, which a tap would have waited for.
   function planAhead() {
     readTexts();
     painter.startAhead();
-    var units = [];
-    function add(data, objects, withRuns) {
-      painter.aheadPieces(data, objects, texts, box, withRuns).forEach(function (piece) {
-        units.push({ data: data, piece: piece });
-      });
-    }
-    function addAhead(from, to, withRuns) {
-      for (var i = from; i < to; ++i) {
-        var length = Module._fd_ahead(i);
-        if (!length) continue;
-        readTexts();  // a picture ahead may bring texts of its own
-        var p = Module._fd_ahead_data() >> 2;
-        add(Module.HEAPF32.slice(p, p + length), intsAt(Module._fd_ahead_objects(), Module._fd_ahead_object_count()), withRuns);
-      }
-    }
     var still = frameData().slice(), stillObjects = intsAt(Module._fd_draw_objects(), Module._fd_draw_object_count());
     var animations = Module._fd_ahead_animation_count(), neighbours = Module._fd_ahead_neighbour_count();
     var shows = animations + neighbours, presses = Module._fd_ahead_press_count();
     var endings = Module._fd_ahead_ending_count();
-    addAhead(0, animations, false);
-    add(still, stillObjects, true);
-    addAhead(animations, shows, false);
+    var plan = { pictures: [], units: [], next: 0 };
+    function add(data, objects, withRuns) {
+      painter.aheadPieces(data, objects, texts, box, withRuns).forEach(function (piece) {
+        plan.units.push({ data: data, piece: piece });
+      });
+    }
+    function ahead(i, withRuns) {
+      plan.pictures.push(function () {
+        var length = Module._fd_ahead(i);
+        if (!length) return;
+        readTexts();  // a picture ahead may bring texts of its own
+        var p = Module._fd_ahead_data() >> 2;
+        add(Module.HEAPF32.slice(p, p + length), intsAt(Module._fd_ahead_objects(), Module._fd_ahead_object_count()), withRuns);
+      });
+    }
+    for (var i = 0; i < animations; ++i) ahead(i, false);
+    plan.pictures.push(function () { add(still, stillObjects, true); });
+    for (i = animations; i < shows; ++i) ahead(i, false);
     // The light a tap puts on a tap area is drawn by no object: a run, painted in the frame
     // that starts an animation with the tap (the turn's arrow) unless it is painted ahead;
     // so are the captions of what an animation ends by showing, in the frame that ends it.
-    addAhead(shows, shows + presses + endings, true);
-    return { units: units, next: 0 };
+    for (i = shows; i < shows + presses + endings; ++i) ahead(i, true);
+    plan.pictures.reverse();  // taken from the end
+    return plan;
   }
 
-  // Paints pieces ahead while idle time lasts (one at least), then asks for more.
+  function planDone(plan) {
+    return plan.next >= plan.units.length && !plan.pictures.length;
+  }
+
+  // Paints pieces ahead while idle time lasts (one at least), asking the module for the next
+  // picture's when those asked for are painted; then asks for more idle time.
   var AHEAD_SPARE_MS = 4;  // left of an idle period, what a piece may take at the least
   function paintSomeAhead(deadline) {
     aheadAsked = false;
@@ -624,14 +632,18 @@
     try {
       if (!ahead) ahead = planAhead();
       do {
-        var unit = ahead.units[ahead.next++];
-        if (unit && painter.paintAhead(unit.data, texts, unit.piece, box)) status.paintedAhead++;
-      } while (ahead.next < ahead.units.length && deadline.timeRemaining() > AHEAD_SPARE_MS);
+        if (ahead.next < ahead.units.length) {
+          var unit = ahead.units[ahead.next++];
+          if (painter.paintAhead(unit.data, texts, unit.piece, box)) status.paintedAhead++;
+        } else {
+          ahead.pictures.pop()();
+        }
+      } while (!planDone(ahead) && deadline.timeRemaining() > AHEAD_SPARE_MS);
     } catch (e) {
       fail(e && e.message ? e.message : String(e));
       return;
     }
-    if (ahead.next < ahead.units.length) askIdleTime();
+    if (!planDone(ahead)) askIdleTime();
     else stopPaintingAhead();
   }
 
