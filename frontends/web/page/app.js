@@ -510,7 +510,7 @@
     // While a light picture is shown, a change is painted light too: painting it sharp would
     // paint the whole picture sharp, at once thrown away when the change starts an animation
     // (the press of an arrow that turns the hall).
-    var single = !repaint && !moved && !light ? painter.change(data, texts) : null;
+    var single = !repaint && !moved && !light ? painter.change(data, texts, SHARP_CHANGE_SHARE) : null;
     light = !repaint && (moved || light || single.share > SHARP_CHANGE_SHARE);
     if (light) painter.paintMoving(data, texts, box);
     else painter.paint(data, texts, box, single && single.box);

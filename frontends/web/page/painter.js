@@ -279,10 +279,45 @@ var FourDoorsPainter = (function () {
     for (var t = 0; t < tries.length; ++t) {
       var p = tries[t];
       if (p < 0 || p >= last.length || !lastStarts[p] || recordEnd(last, p) - p !== e - s) continue;
+      if (sameNumbers(last, p, d, s, e - s)) return { dx: 0, dy: 0 };  // most records, quickly
       var moved = movedBy(last, positionRoles(last, p, recordEnd(last, p)), 0, p, recordEnd(last, p), d, s);
       if (moved) return moved;
     }
     return null;
+  }
+
+  // How faint the records d[from, to) are beside the same records in `base`: the opacity k
+  // (0 < k <= 1) that shows base's picture as theirs, when they differ from it in the alpha
+  // of their colours alone, each base's times k (as the module fades a picture: to a unit
+  // below); 0 when they differ otherwise. A press's light as it goes out is base's at an
+  // opacity, not a picture painted anew at every frame.
+  var ALPHA = 4;  // a record's colour's alpha, after its kind and r, g, b
+  function fadedBy(base, d, from, to) {
+    if (base.length !== to - from) return 0;
+    var strongest = 0, k = 0, i;
+    for (i = from; i < to; i = recordEnd(d, i)) {
+      for (var m = i; m < recordEnd(d, i); ++m) {
+        if (m !== i + ALPHA && d[m] !== base[m - from]) return 0;
+      }
+      var was = base[i - from + ALPHA];
+      if (was > strongest) {
+        strongest = was;
+        k = d[i + ALPHA] / was;
+      }
+    }
+    if (!(k > 0 && k <= 1)) return 0;
+    for (i = from; i < to; i = recordEnd(d, i)) {
+      if (Math.abs(d[i + ALPHA] - base[i - from + ALPHA] * k) > 1) return 0;
+    }
+    return k;
+  }
+
+  // Whether a[i, i + n) and b[j, j + n) hold the same numbers.
+  function sameNumbers(a, i, b, j, n) {
+    for (var k = 0; k < n; ++k) {
+      if (a[i + k] !== b[j + k]) return false;
+    }
+    return true;
   }
 
   function sameMove(a, b) {
@@ -680,27 +715,32 @@ var FourDoorsPainter = (function () {
 
   // Where the frames a and b differ: the box (reference units, inside the game area) of the
   // records of each not found unchanged at the same place in the other (from the start or
-  // from the end); all of the game area when there is no a.
-  function changedBox(a, b, texts) {
+  // from the end); all of the game area when there is no a. Once the box covers more than
+  // the share `enough` of the game area (if given), the rest is not looked at: the frame that
+  // starts a turn changes hundreds of records, and which of them is all one.
+  function changedBox(a, b, texts, enough) {
     if (!a) return GAME_AREA;
-    var box = emptyBox();
+    var box = emptyBox(), most = (enough === undefined ? Infinity : enough) * REF_W * REF_H;
     function markChanged(from, to) {
       var fromStarts = recordStartsOf(from), shift = to.length - from.length;
       for (var s = 0; s < to.length; s = recordEnd(to, s)) {
         var moved = recordMoved(from, fromStarts, to, s, shift);
         if (moved && isStill(moved)) continue;
         var r = recordBox(to, s, texts, 0);
-        if (!isEmpty(r)) unite(box, r.x0, r.y0, r.x1, r.y1);
+        if (isEmpty(r)) continue;
+        unite(box, r.x0, r.y0, r.x1, r.y1);
+        if (area(intersection(box, GAME_AREA)) > most) return true;
       }
+      return false;
     }
-    markChanged(a, b);
-    markChanged(b, a);
+    if (!markChanged(a, b)) markChanged(b, a);
     return intersection(box, GAME_AREA);
   }
 
-  // The share of the game area that differs between the frames a and b.
-  function changedShare(a, b, texts) {
-    return area(changedBox(a, b, texts)) / (REF_W * REF_H);
+  // The share of the game area that differs between the frames a and b; past `enough`, some
+  // share above it.
+  function changedShare(a, b, texts, enough) {
+    return area(changedBox(a, b, texts, enough)) / (REF_W * REF_H);
   }
 
   // --- painting ------------------------------------------------------------------------------
@@ -722,9 +762,10 @@ var FourDoorsPainter = (function () {
   }
 
   // What this frame changes from the last one painted: {box, share}, the box in reference
-  // units and its share of the game area.
-  Painter.prototype.change = function (data, texts) {
-    var box = changedBox(this.last, data, texts);
+  // units and its share of the game area; of a change larger than the share `enough`, only
+  // that it is (the box is part of it).
+  Painter.prototype.change = function (data, texts, enough) {
+    var box = changedBox(this.last, data, texts, enough);
     return { box: box, share: area(box) / (REF_W * REF_H) };
   };
 
@@ -809,6 +850,7 @@ var FourDoorsPainter = (function () {
     this.strips = {};     // the edges' strips by side
     this.frame = 0;
     this.runsAt = {};     // the run (or layer that was one) at each place in the last frame
+    this.shownAt = {};    // and its records there ({from, to}) and the canvas that shows them
     this.slots = {};      // canvases that show the runs of an animation, by place
     // What was painted ahead of the still screen (see paintAhead), layers and runs apart.
     this.aheadLayers = aheadBudget(Infinity, MAX_AHEAD_PIXELS);
@@ -838,6 +880,7 @@ var FourDoorsPainter = (function () {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.clearRect(0, 0, w, h);
       sizeCanvas(c, w, h, css);
+      setStyle(c, "opacity", "");  // a slot's, faded
       return c;
     }
     c = element("canvas", LIGHT_CANVAS_STYLE);
@@ -1037,6 +1080,7 @@ var FourDoorsPainter = (function () {
     this.painted.clear().forEach(release);
     this.dropSlots({});
     this.runsAt = {};
+    this.shownAt = {};
     this.lightKey = key;
     var a = this.area.style;
     a.left = light.x * light.css + "px";
@@ -1137,7 +1181,7 @@ var FourDoorsPainter = (function () {
     this.useLight(light);
     var s = light.scale, px = 1 / s;
     var pieces = planPieces(this.layers, last, data, texts, 2 * px, this.cache.layers);
-    var shown = [], layers = [], runsAt = {}, slots = {};
+    var shown = [], layers = [], runsAt = {}, slots = {}, shownAt = {};
     for (var p = 0; p < pieces.length; ++p) {
       var piece = pieces[p], layer = piece.layer;
       if (layer) {
@@ -1159,7 +1203,7 @@ var FourDoorsPainter = (function () {
       } else {
         piece.box = intersection(recordsBox(data, piece.from, piece.to, texts, 2 * px), GAME_AREA);
         if (isEmpty(piece.box)) continue;
-        var run = this.showRun(data, piece, texts, light, runsAt, slots);
+        var run = this.showRun(last, data, piece, texts, light, runsAt, slots);
         piece.x = run.x;
         piece.y = run.y;
         piece.canvas = run.canvas;
@@ -1169,10 +1213,15 @@ var FourDoorsPainter = (function () {
       if (!piece.canvas) continue;  // nothing of it to see
       place(piece.element, (piece.x - light.x) * light.css, (piece.y - light.y) * light.css);
       shown.push(piece);
+      if (!layer || layer.fromRun) {
+        shownAt[placeKey(piece.x, piece.y, piece.canvas.width, piece.canvas.height)] =
+          { from: piece.from, to: piece.to, canvas: piece.canvas };
+      }
     }
     this.dropLayers(layers);
     this.dropSlots(slots);
     this.runsAt = runsAt;
+    this.shownAt = shownAt;
     this.arrange(shown);
     this.extendEdges(shown, light);
     setStyle(this.root, "display", "block");
@@ -1194,7 +1243,7 @@ var FourDoorsPainter = (function () {
   // that do). So an animation is one element throughout: an element put in or taken out of
   // the page costs the browser a restyle and a new layer. runsAt, slots: what this frame shows
   // at each place, filled in.
-  MotionView.prototype.showRun = function (data, piece, texts, light, runsAt, slots) {
+  MotionView.prototype.showRun = function (last, data, piece, texts, light, runsAt, slots) {
     var r = lightPixels(piece.box, light), w = r.right - r.left, h = r.bottom - r.top;
     var at = placeKey(r.left, r.top, w, h);
     var key = runKey(data, piece.from, piece.to);
@@ -1202,10 +1251,16 @@ var FourDoorsPainter = (function () {
     if (run && run.frame === this.frame) run = null;  // laid already in this frame: a copy
     var before = this.runsAt[at], slot = this.slots[at];
     if (!slot && before !== undefined && (!run || before !== run.id)) {
-      slot = this.slots[at] = { canvas: lightCanvas(w, h, light.css), id: 0 };
+      slot = this.slots[at] = { canvas: lightCanvas(w, h, light.css), id: 0, base: null };
     }
     if (slot) {
       slots[at] = slot;
+      if (!run && this.fade(slot, last, data, piece, at)) {
+        runsAt[at] = slot.id;
+        return { canvas: slot.canvas, element: slot.canvas, x: r.left, y: r.top, id: slot.id };
+      }
+      setStyle(slot.canvas, "opacity", "");
+      slot.base = null;
       var ctx = slot.canvas.getContext("2d");
       if (!run || slot.id !== run.id) {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -1234,6 +1289,25 @@ var FourDoorsPainter = (function () {
     }
     runsAt[at] = run.id;
     return { canvas: run.canvas, element: elementOf(run), x: run.x, y: run.y, id: run.id };
+  };
+
+  // Shows the piece's records on the slot as a fainter copy of what lay at its place in the
+  // last frame (the picture the slot holds, or the one it is drawn from now), when they are
+  // that; answers whether they were. The slot's opacity does the rest.
+  MotionView.prototype.fade = function (slot, last, data, piece, at) {
+    var k = slot.base ? fadedBy(slot.base, data, piece.from, piece.to) : 0;
+    if (!k) {
+      var was = this.shownAt[at];
+      if (!was || !last || !(k = fadedBy(last.subarray(was.from, was.to), data, piece.from, piece.to))) return false;
+      var ctx = slot.canvas.getContext("2d");
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.clearRect(0, 0, slot.canvas.width, slot.canvas.height);
+      ctx.drawImage(was.canvas, 0, 0);
+      slot.base = last.slice(was.from, was.to);
+      slot.id = ++layerCount;
+    }
+    setStyle(slot.canvas, "opacity", String(k));
+    return true;
   };
 
   // Records that were a run in the last frame and stayed where they were become a layer: the
@@ -1624,6 +1698,7 @@ var FourDoorsPainter = (function () {
   Painter.LayerCache = LayerCache;
   Painter.PaintedRuns = PaintedRuns;
   Painter.changedShare = changedShare;
+  Painter.fadedBy = fadedBy;
   Painter.recordEnd = recordEnd;
 
   return Painter;

@@ -237,6 +237,33 @@ const shareCases = [
 for (const [name, a, b, low, high] of shareCases) {
   const share = Painter.changedShare(a, b, TEXTS);
   report("changed share: " + name, share >= low && share <= high, `${share.toFixed(4)} is not within ${low}-${high}`);
+  // Asked only whether it is more than a share: the same below it, more above it.
+  const enough = 0.25, judged = Painter.changedShare(a, b, TEXTS, enough);
+  report("changed share, up to a quarter: " + name, share <= enough ? judged === share : judged > enough,
+    `${judged.toFixed(4)} for ${share.toFixed(4)}`);
+}
+
+// A press's light going out: the same records, each colour's alpha the light's times one
+// opacity (to a unit, as the module fades a colour), are that light at the opacity; anything
+// else about them changed, they are not.
+{
+  const light = frame(rect(900, 900, 120, 120, [255, 255, 255, 90]), rect(900, 900, 120, 120, [255, 224, 102, 235]));
+  const faint = (k, edge = Math.floor(235 * k)) =>
+    frame(rect(900, 900, 120, 120, [255, 255, 255, Math.floor(90 * k)]), rect(900, 900, 120, 120, [255, 224, 102, edge]));
+  const fadeCases = [
+    ["as bright", light, 1],
+    ["half as bright", faint(0.5), 0.5],
+    ["a tenth as bright", faint(0.1), 0.1],
+    ["its parts faded unlike", faint(0.5, 200), 0],
+    ["brighter", faint(1, 250), 0],
+    ["moved", frame(moved(rect(900, 900, 120, 120, [255, 255, 255, 45]), 10), rect(900, 900, 120, 120, [255, 224, 102, 117])), 0],
+    ["a part gone", frame(rect(900, 900, 120, 120, [255, 255, 255, 45])), 0],
+    ["another colour", frame(rect(900, 900, 120, 120, [255, 0, 0, 45]), rect(900, 900, 120, 120, [255, 224, 102, 117])), 0],
+  ];
+  for (const [name, d, want] of fadeCases) {
+    const k = Painter.fadedBy(light, d, 0, d.length);
+    report("a light fading: " + name, Math.abs(k - want) < 0.01, `opacity ${k}, not ${want}`);
+  }
 }
 
 // Layers let go are kept up to a number as well as up to their pixels: the oldest go first.
