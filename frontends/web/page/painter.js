@@ -1153,6 +1153,7 @@ var FourDoorsPainter = (function () {
     var r = lightPixels(layer.covered, light);
     if (!roomAhead(this.aheadLayers, rectPixels(r))) return false;
     paintLayer(layer, texts, light);
+    signaturesOf(layer);  // what the animation's first frame looks for it by, worked out now
     this.aheadFound.push(layer);
     this.cache.keep(layer).forEach(release);
     this.hold(layer);
