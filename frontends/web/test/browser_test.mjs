@@ -699,6 +699,33 @@ async function run(browser, base) {
     }
   });
 
+  // A browser that cannot paint off the page (Safari before 16.4) paints a moving picture's
+  // layers and runs on canvases of the page, shown from bitmaps once it has made them.
+  await check("without off-page canvases (older phones) a turn is painted as each frame draws it", async () => {
+    const old = await openPage(browser, base);
+    try {
+      await old.evaluateOnNewDocument(() => { delete window.OffscreenCanvas; });
+      await startGame(old);
+      await runFor(old, 1.2);
+      await old.$eval("#sound", (b) => { b.style.visibility = "hidden"; });
+      await old.waitForFunction(() => window.fourDoors.paintedAhead > 0 && !window.fourDoors.paintingAhead,
+        { polling: 20, timeout: 10000 });
+      expect(await old.evaluate(() => typeof OffscreenCanvas === "undefined"), "the page still has OffscreenCanvas");
+      await tap(old, "KaitenScript.RightButton");
+      await runFor(old, 0.3);
+      await holdLoop(old);
+      try {
+        await expectShownAsDrawn(old, await old.screenshot({ type: "png" }), "without OffscreenCanvas, a turn at 0.3 s");
+      } finally {
+        await releaseLoop(old);
+      }
+      await runFor(old, 1.2);
+      await laterTurnEndsAsDrawn(old, "without OffscreenCanvas");
+    } finally {
+      await old.close();
+    }
+  });
+
   await check("a swipe, a pinch, a long press or a cancelled touch on the door opens nothing", async () => {
     const door = "KaitenScript.DoorsOpenButtonClick B";
     const at = await page.evaluate((n) => window.fourDoors.tapTarget(n), door);
