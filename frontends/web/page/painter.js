@@ -1299,7 +1299,9 @@ var FourDoorsPainter = (function () {
     var k = slot.base ? fadedBy(slot.base, data, piece.from, piece.to) : 0;
     if (!k) {
       var was = this.shownAt[at];
-      if (!was || !last || !(k = fadedBy(last.subarray(was.from, was.to), data, piece.from, piece.to))) return false;
+      // Its canvas may have been let go in this frame, to make room for a run painted before.
+      if (!was || !last || !was.canvas.width || was.canvas === slot.canvas) return false;
+      if (!(k = fadedBy(last.subarray(was.from, was.to), data, piece.from, piece.to))) return false;
       var ctx = slot.canvas.getContext("2d");
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.clearRect(0, 0, slot.canvas.width, slot.canvas.height);
