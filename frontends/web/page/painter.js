@@ -849,8 +849,9 @@ var FourDoorsPainter = (function () {
     this.painted = new PaintedRuns(MAX_PAINTED_RUNS, MAX_PAINTED_PIXELS);  // changed records, by what they draw
     this.strips = {};     // the edges' strips by side
     this.frame = 0;
-    this.runsAt = {};     // the run (or layer that was one) at each place in the last frame
-    this.shownAt = {};    // and its records there ({from, to}) and the canvas that shows them
+    // What the last frame showed as a run (or a layer that was one) at each place: {id, from,
+    // to, canvas}, a number for what it shows, its records there and the canvas showing them.
+    this.shownAt = {};
     this.slots = {};      // canvases that show the runs of an animation, by place
     // What was painted ahead of the still screen (see paintAhead), layers and runs apart.
     this.aheadLayers = aheadBudget(Infinity, MAX_AHEAD_PIXELS);
@@ -1079,7 +1080,6 @@ var FourDoorsPainter = (function () {
     this.cache.clear().forEach(release);
     this.painted.clear().forEach(release);
     this.dropSlots({});
-    this.runsAt = {};
     this.shownAt = {};
     this.lightKey = key;
     var a = this.area.style;
@@ -1182,7 +1182,7 @@ var FourDoorsPainter = (function () {
     this.useLight(light);
     var s = light.scale, px = 1 / s;
     var pieces = planPieces(this.layers, last, data, texts, 2 * px, this.cache.layers);
-    var shown = [], layers = [], runsAt = {}, slots = {}, shownAt = {};
+    var shown = [], layers = [], slots = {}, shownAt = {};
     for (var p = 0; p < pieces.length; ++p) {
       var piece = pieces[p], layer = piece.layer;
       if (layer) {
@@ -1198,13 +1198,10 @@ var FourDoorsPainter = (function () {
         piece.canvas = layer.canvas;
         piece.element = elementOf(layer);
         piece.id = layer.id;
-        // A run that held still and became a layer is still what lies at its place: a run
-        // that takes its place next (a press's light as it fades) is shown by a slot at once.
-        if (layer.fromRun) runsAt[placeKey(piece.x, piece.y, layer.canvas.width, layer.canvas.height)] = layer.id;
       } else {
         piece.box = intersection(recordsBox(data, piece.from, piece.to, texts, 2 * px), GAME_AREA);
         if (isEmpty(piece.box)) continue;
-        var run = this.showRun(last, data, piece, texts, light, runsAt, slots);
+        var run = this.showRun(last, data, piece, texts, light, slots);
         piece.x = run.x;
         piece.y = run.y;
         piece.canvas = run.canvas;
@@ -1214,14 +1211,15 @@ var FourDoorsPainter = (function () {
       if (!piece.canvas) continue;  // nothing of it to see
       place(piece.element, (piece.x - light.x) * light.css, (piece.y - light.y) * light.css);
       shown.push(piece);
+      // A run that held still and became a layer is still what lies at its place: a run
+      // that takes its place next (a press's light as it fades) is shown by a slot at once.
       if (!layer || layer.fromRun) {
         shownAt[placeKey(piece.x, piece.y, piece.canvas.width, piece.canvas.height)] =
-          { from: piece.from, to: piece.to, canvas: piece.canvas };
+          { id: piece.id, from: piece.from, to: piece.to, canvas: piece.canvas };
       }
     }
     this.dropLayers(layers);
     this.dropSlots(slots);
-    this.runsAt = runsAt;
     this.shownAt = shownAt;
     this.arrange(shown);
     this.extendEdges(shown, light);
@@ -1242,22 +1240,21 @@ var FourDoorsPainter = (function () {
   // canvas or, for numbers not seen before, painted with the records themselves, which are not
   // kept (an animation's frames rarely come back, and would push out of the cache the runs
   // that do). So an animation is one element throughout: an element put in or taken out of
-  // the page costs the browser a restyle and a new layer. runsAt, slots: what this frame shows
-  // at each place, filled in.
-  MotionView.prototype.showRun = function (last, data, piece, texts, light, runsAt, slots) {
+  // the page costs the browser a restyle and a new layer. slots: the slots this frame shows,
+  // by place, filled in.
+  MotionView.prototype.showRun = function (last, data, piece, texts, light, slots) {
     var r = lightPixels(piece.box, light), w = r.right - r.left, h = r.bottom - r.top;
     var at = placeKey(r.left, r.top, w, h);
     var key = runKey(data, piece.from, piece.to);
     var run = this.painted.get(key);
     if (run && run.frame === this.frame) run = null;  // laid already in this frame: a copy
-    var before = this.runsAt[at], slot = this.slots[at];
-    if (!slot && before !== undefined && (!run || before !== run.id)) {
+    var before = this.shownAt[at], slot = this.slots[at];
+    if (!slot && before && (!run || before.id !== run.id)) {
       slot = this.slots[at] = { canvas: lightCanvas(w, h, light.css), id: 0, base: null };
     }
     if (slot) {
       slots[at] = slot;
       if (!run && this.fade(slot, last, data, piece, at)) {
-        runsAt[at] = slot.id;
         return { canvas: slot.canvas, element: slot.canvas, x: r.left, y: r.top, id: slot.id };
       }
       setStyle(slot.canvas, "opacity", "");
@@ -1274,7 +1271,6 @@ var FourDoorsPainter = (function () {
         }
         slot.id = run ? run.id : ++layerCount;
       }
-      runsAt[at] = slot.id;
       return { canvas: slot.canvas, element: slot.canvas, x: r.left, y: r.top, id: slot.id };
     }
     if (run) {
@@ -1288,7 +1284,6 @@ var FourDoorsPainter = (function () {
       pixelsPaintedMoving += w * h;
       if (!this.painted.get(key)) this.keepRun(key, run);
     }
-    runsAt[at] = run.id;
     return { canvas: run.canvas, element: elementOf(run), x: run.x, y: run.y, id: run.id };
   };
 
