@@ -543,6 +543,7 @@
   var ahead = null;        // {pictures, units: [{data, piece}], next} once planned
   var aheadWanted = false;  // the screen is still: paint ahead of it
   var aheadAsked = false;   // idle time asked for
+  var rehearsed = false;    // an animation's first frame has been worked out ahead once
 
   function paintAheadLater() {
     synthesizeSoundsAhead();
@@ -589,7 +590,7 @@
     var animations = Module._fd_ahead_animation_count(), neighbours = Module._fd_ahead_neighbour_count();
     var shows = animations + neighbours, presses = Module._fd_ahead_press_count();
     var endings = Module._fd_ahead_ending_count();
-    var plan = { pictures: [], units: [], next: 0 };
+    var plan = { pictures: [], units: [], next: 0, animation: null };
     function add(data, objects, withRuns) {
       painter.aheadPieces(data, objects, texts, box, withRuns).forEach(function (piece) {
         plan.units.push({ data: data, piece: piece });
@@ -600,8 +601,9 @@
         var length = Module._fd_ahead(i);
         if (!length) return;
         readTexts();  // a picture ahead may bring texts of its own
-        var p = Module._fd_ahead_data() >> 2;
-        add(Module.HEAPF32.slice(p, p + length), intsAt(Module._fd_ahead_objects(), Module._fd_ahead_object_count()), withRuns);
+        var p = Module._fd_ahead_data() >> 2, data = Module.HEAPF32.slice(p, p + length);
+        if (i < animations && !plan.animation) plan.animation = data;
+        add(data, intsAt(Module._fd_ahead_objects(), Module._fd_ahead_object_count()), withRuns);
       });
     }
     for (var i = 0; i < animations; ++i) ahead(i, false);
@@ -611,6 +613,13 @@
     // that starts an animation with the tap (the turn's arrow) unless it is painted ahead;
     // so are the captions of what an animation ends by showing, in the frame that ends it.
     for (i = shows; i < shows + presses + endings; ++i) ahead(i, true);
+    // Last, the first time a screen has an animation ahead, the frame that starts it is
+    // worked out as a turn's first frame would be (see the painter's rehearse).
+    plan.pictures.push(function () {
+      if (rehearsed || !plan.animation) return;
+      painter.rehearse(plan.animation, texts, box, SHARP_CHANGE_SHARE);
+      rehearsed = true;
+    });
     plan.pictures.reverse();  // taken from the end
     return plan;
   }

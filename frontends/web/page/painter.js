@@ -473,6 +473,19 @@ var FourDoorsPainter = (function () {
   // that lays the most records wins. Records found in the last frame, only moved, become new
   // layers (without a canvas yet); changed ones are painted.
   function planPieces(layers, last, d, texts, pad, kept) {
+    var pieces = piecesOf(layers, last, d, texts, pad, kept);
+    for (var p = 0; p < pieces.length; ++p) {
+      var piece = pieces[p];
+      if (!piece.layer) continue;
+      piece.layer.at = piece.from;
+      piece.layer.dx = piece.dx;
+      piece.layer.dy = piece.dy;
+    }
+    return pieces;
+  }
+
+  // The pieces of planPieces, leaving each layer where it was.
+  function piecesOf(layers, last, d, texts, pad, kept) {
     var starts = recordStartsOf(d);
     var lastStarts = last ? recordStartsOf(last) : null;
     var shift = last ? d.length - last.length : 0;
@@ -578,15 +591,7 @@ var FourDoorsPainter = (function () {
     }
     between(cursor, d.length);
     pieces = mergeMovingAlike(pieces, d, texts, pad);
-    if (pieces.length > MAX_PIECES) return [{ from: 0, to: d.length, layer: null }];
-    for (var p = 0; p < pieces.length; ++p) {
-      var piece = pieces[p];
-      if (!piece.layer) continue;
-      piece.layer.at = piece.from;
-      piece.layer.dx = piece.dx;
-      piece.layer.dy = piece.dy;
-    }
-    return pieces;
+    return pieces.length > MAX_PIECES ? [{ from: 0, to: d.length, layer: null }] : pieces;
   }
 
   // Layers let go of that keep their canvases, in case their records come back (the next turn
@@ -820,6 +825,17 @@ var FourDoorsPainter = (function () {
   // anything: what is kept already is not painted again.
   Painter.prototype.paintAhead = function (data, texts, piece, box) {
     return this.motionView().paintAhead(data, piece, texts, this.lightBox(box));
+  };
+
+  // Works out what paintMoving would for the frame data, and paints and keeps nothing. Done
+  // in idle time before the first animation, it has the browser compile that work ahead: a
+  // fresh page's first turn otherwise plans its first frame several times slower than any
+  // later turn does, and a slow phone misses frames for it.
+  Painter.prototype.rehearse = function (data, texts, box, enough) {
+    if (!this.last) return;
+    changedBox(this.last, data, texts, enough);
+    var light = this.lightBox(box), view = this.motionView();
+    piecesOf(view.layers, this.last, data, texts, 2 / light.scale, view.cache.layers);
   };
 
   // --- the view of a moving picture ----------------------------------------------------------
@@ -1691,6 +1707,7 @@ var FourDoorsPainter = (function () {
 
   // For the painter's own tests: the planning of layers, apart from any canvas.
   Painter.planPieces = planPieces;
+  Painter.piecesOf = piecesOf;
   Painter.aheadPieces = aheadPieces;
   Painter.aheadLayer = aheadLayer;
   Painter.LayerCache = LayerCache;

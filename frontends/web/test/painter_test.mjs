@@ -219,10 +219,16 @@ for (const [name, frames, want] of cases) {
   // was, finds the slot after its own; each is still laid where it lies as painted.
   const used = pieces.filter((p) => p.layer).map((p) => p.layer);
   const next = frame(moved(door, -100), ...slots);
+  // Worked out ahead (as idle time does before a first turn), a frame moves no layer.
+  const places = () => JSON.stringify(layers.map((l) => [l.at, l.dx, l.dy]));
+  const before = places();
+  const rehearsed = describe(Painter.piecesOf(used, first, next, TEXTS, PAD, cache.layers), next);
+  report("a frame worked out ahead leaves every layer where it was", places() === before, before + " then " + places());
   const nextPieces = Painter.planPieces(used, first, next, TEXTS, PAD, cache.layers);
   const nextLaid = describe(nextPieces, next);
   report("alike objects keep their own layers when what lies before them changes",
-    nextLaid === "L1@-100,0 L1 L1 L1" && nextPieces.every((p, i) => p.layer === layers[i]), nextLaid);
+    nextLaid === "L1@-100,0 L1 L1 L1" && rehearsed === nextLaid && nextPieces.every((p, i) => p.layer === layers[i]),
+    nextLaid + " worked out ahead as " + rehearsed);
 }
 
 // The share of the game area a change covers, which decides whether a single change is
