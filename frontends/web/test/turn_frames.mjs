@@ -2,8 +2,8 @@
 // a steadier figure than frames per second on a shared machine, whose slow spells make every
 // frame slower alike. A phone viewport at three device pixels per CSS pixel, the CPU slowed
 // four times through DevTools' CPU throttling, each run a fresh page: the screen painted ahead
-// of, then a tap on the right arrow and the frames of the next 1.5 s timed one by one (the
-// page's own loop, and the module's frame within it).
+// of, then a tap on the right arrow and the frames of the turn timed one by one (the page's
+// own loop, and the module's frame within it).
 //
 //   node turn_frames.mjs --site build-web/site [--runs 5] [--slowdown 4] [--dpr 3]
 import fs from "node:fs";
@@ -69,14 +69,18 @@ async function firstTurn() {
   }
 }
 
-// A turn's figures: its first painted frame (the tap's), the others, the frames missed.
+// A turn's figures, while the picture moves (from the tap's frame to the first that paints
+// nothing: the painting of the still picture sharp is not the turn's): its first frame, the
+// others, and the frames missed.
 function figures({ paints, frames }) {
   const tap = frames.findIndex((f) => f.paints > paints);
   if (tap < 0) throw new Error("the tap painted nothing");
+  let end = tap + 1;
+  while (end < frames.length && frames[end].paints > frames[end - 1].paints) ++end;
   const first = frames[tap];
-  const rest = frames.slice(tap + 1).map((f) => f.ms);
+  const rest = frames.slice(tap + 1, end).map((f) => f.ms);
   let missed = 0;
-  for (let i = 1; i < frames.length; ++i) missed += Math.max(0, Math.round((frames[i].at - frames[i - 1].at) / FRAME_MS) - 1);
+  for (let i = Math.max(1, tap); i < end; ++i) missed += Math.max(0, Math.round((frames[i].at - frames[i - 1].at) / FRAME_MS) - 1);
   return { first: first.ms, firstModule: first.module, median: percentile(rest, 0.5), p90: percentile(rest, 0.9), max: Math.max(...rest), missed };
 }
 
@@ -84,7 +88,7 @@ const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}`;
 const { browser, profile } = await launchBrowser();
 try {
-  console.log(`first turn's frames, script ms (CPU x${slowdown}, DPR ${dpr}): the tap's frame (the module's part), then the others' median, 90th percentile and most; frames missed in 1.5 s`);
+  console.log(`first turn's frames, script ms (CPU x${slowdown}, DPR ${dpr}): the tap's frame (the module's part), then the others' median, 90th percentile and most; frames missed while the picture moved`);
   const all = [];
   for (let run = 0; run < runs; ++run) {
     const f = figures(await firstTurn());
