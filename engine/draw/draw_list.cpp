@@ -199,16 +199,19 @@ class Builder {
                     break;
                 case Shape::Kind::Line:
                 case Shape::Kind::Poly:
+                    item.points.reserve(s.points.size() + 1);
                     for (const auto& p : s.points)
                         item.points.push_back({ox + p.x * k, oy + p.y * k});
                     if (s.kind == Shape::Kind::Line) {
-                        Fill(item, DrawItem::Kind::Line, *s.stroke, opacity, clip);
+                        Fill(std::move(item), DrawItem::Kind::Line, *s.stroke, opacity, clip);
+                    } else if (!s.stroke) {
+                        if (s.fill)
+                            Fill(std::move(item), DrawItem::Kind::Poly, *s.fill, opacity, clip);
                     } else {
+                        // The outline closes the polygon: its points, the first again.
                         if (s.fill) Fill(item, DrawItem::Kind::Poly, *s.fill, opacity, clip);
-                        if (s.stroke) {
-                            item.points.push_back(item.points.front());
-                            Fill(item, DrawItem::Kind::Line, *s.stroke, opacity, clip);
-                        }
+                        item.points.push_back(item.points.front());
+                        Fill(std::move(item), DrawItem::Kind::Line, *s.stroke, opacity, clip);
                     }
                     break;
                 case Shape::Kind::Text:
@@ -216,7 +219,7 @@ class Builder {
                     item.text = engine_.Translate(s.text), item.size = s.size * k,
                     item.align = s.align;
                     item.bold = s.bold;
-                    Fill(item, DrawItem::Kind::Text, *s.fill, opacity, clip);
+                    Fill(std::move(item), DrawItem::Kind::Text, *s.fill, opacity, clip);
                     break;
             }
         }
