@@ -32,6 +32,7 @@ bool HoldsACaption(const Object& obj) {
 }
 
 bool ShownSelf(const Object& obj, const DrawOptions& options) {
+    if (&obj == options.shownToo) return obj.WhenHolds();
     const Object* instead = options.shownInstead;
     if (!instead || obj.Parent() != instead->Parent()) return obj.ShownSelf();
     if (&obj == instead) return obj.WhenHolds();

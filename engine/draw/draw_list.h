@@ -60,6 +60,10 @@ struct DrawOptions {
     // shown (where its "when" holds), and its siblings that show a picture now hidden, as the
     // Show that brings in a view takes the one before it away (the hall's next door).
     const Object* shownInstead = nullptr;
+    // The screen as a single Show of this object would make it where the Show takes nothing
+    // away: the object shown (where its "when" holds), its siblings as they are (an
+    // animation's first frame: the hall's turning panorama, the arrows over it).
+    const Object* shownToo = nullptr;
 };
 
 // What a tap area's caption says: the content's caption, or else its label.

@@ -342,6 +342,20 @@ class WebGame {
             return &encoder_.Apart(engine::LabelsIfShown(engine_, *endings[ending]));
         return nullptr;
     }
+    // The whole screen, as a frame encodes it, that showing the i-th animation ahead would
+    // make (the hall as its turn's first frame draws it, less the tap's light); null when
+    // there is none. For the page to lay out an animation's first frame once ahead of it.
+    const web::EncodedList* ScreenAhead(int i) {
+        const std::vector<const engine::Object*> animations =
+            engine::PicturesOneShowAway(engine_).animations;
+        if (i < 0 || i >= static_cast<int>(animations.size())) return nullptr;
+        std::vector<engine::DrawItem> items;
+        DrawScreen({.pressed = false, .shownToo = animations[static_cast<std::size_t>(i)]},
+                   [&](const std::vector<engine::DrawItem>& part) {
+                       items.insert(items.end(), part.begin(), part.end());
+                   });
+        return &encoder_.Apart(items);
+    }
     const std::vector<int>& Sounds() const { return sounds_; }
     // The numbers of every sound the scene on screen can play, for the page to synthesise
     // ahead of them while it is idle.
@@ -379,13 +393,20 @@ class WebGame {
         return areas;
     }
 
-    // The game, its reachable labels, then the simulated ads over it: the window's order.
+    // The game, its reachable labels, then the simulated ads over it (the window's order),
+    // each part handed to add.
+    template <class Add>
+    void DrawScreen(const engine::DrawOptions& options, Add add) const {
+        engine::DrawList list = engine::BuildDrawList(engine_, options);
+        engine::LayOutLabels(engine_, list, options);
+        add(list.items);
+        add(list.labelItems);
+        add(common::AdsItems(video_, banner_, common::TranslateFor(engine_)));
+    }
+
     void Encode() {
-        const engine::DrawList list = common::GamePicture(engine_, true);
         encoder_.Clear();
-        encoder_.Add(list.items);
-        encoder_.Add(list.labelItems);
-        encoder_.Add(common::AdsItems(video_, banner_, common::TranslateFor(engine_)));
+        DrawScreen({}, [this](const std::vector<engine::DrawItem>& part) { encoder_.Add(part); });
     }
 
     common::BootOptions WithLanguage(common::BootOptions o, const std::string& language,
@@ -532,6 +553,13 @@ EMSCRIPTEN_KEEPALIVE int fd_ahead_ending_count() {
 
 EMSCRIPTEN_KEEPALIVE int fd_ahead(int i) {
     gAhead = gGame ? gGame->PictureAhead(i) : nullptr;
+    return gAhead ? static_cast<int>(gAhead->data.size()) : 0;
+}
+
+// The whole screen that showing the i-th animation ahead would make, encoded as fd_ahead
+// encodes (see WebGame::ScreenAhead), readable the same way.
+EMSCRIPTEN_KEEPALIVE int fd_ahead_screen(int i) {
+    gAhead = gGame ? gGame->ScreenAhead(i) : nullptr;
     return gAhead ? static_cast<int>(gAhead->data.size()) : 0;
 }
 

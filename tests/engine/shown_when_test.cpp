@@ -186,6 +186,18 @@ TEST_F(ShownWhenTest, APictureOneShowAwayIsDrawnAheadAsItWillBeShown) {
         ExpectCutTo(ahead[i], 100, 200, 50, 40);
     }
     EXPECT_EQ(ahead[0].color.a, 127);  // half the window's opacity
+
+    // The whole screen with the shutter shown too is the screen once it is shown, drawn by
+    // the same objects in the same order; its siblings stay as they are.
+    shutter->SetActive(false);
+    const DrawList whole = engine::BuildDrawList(*engine_, {.pressed = false, .shownToo = shutter});
+    ASSERT_EQ(whole.items.size(), shown.items.size());
+    for (std::size_t i = 0; i < whole.items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(whole.items[i].owner, shown.items[i].owner);
+        EXPECT_EQ(whole.items[i].kind, shown.items[i].kind);
+    }
+    EXPECT_FALSE(shutter->ActiveSelf());
 }
 
 TEST_F(ShownWhenTest, TheCompactFormKeepsTermsAndCuts) {

@@ -437,8 +437,7 @@
 
   function back() {
     status.backKeys++;
-    Module._fd_back();
-    wordsDue = true;
+    answer(function () { Module._fd_back(); });
   }
 
   // --- the words, for screen readers -------------------------------------------------------
@@ -447,8 +446,7 @@
       if (!running) return;
       unlockAudio();
       guardHistory();
-      Module._fd_press(i);
-      wordsDue = true;
+      answer(function () { Module._fd_press(i); });
     }, placeOnPage);
 
   // --- taps ------------------------------------------------------------------------------
@@ -456,9 +454,8 @@
     if (!running) return;
     var r = canvas.getBoundingClientRect();
     if (r.width <= 0 || r.height <= 0) return;
-    Module._fd_tap((clientX - r.left) * canvas.width / r.width,
-                   (clientY - r.top) * canvas.height / r.height);
-    wordsDue = true;
+    var x = (clientX - r.left) * canvas.width / r.width, y = (clientY - r.top) * canvas.height / r.height;
+    answer(function () { Module._fd_tap(x, y); });
   }, function () {
     unlockAudio();
     guardHistory();
@@ -488,7 +485,8 @@
   // frame. A single small change (a press, a digit) is painted sharp at once, and only where
   // it changed.
   function paintFrame(now) {
-    var changed = repaint || Module._fd_draw_changed();
+    var changed = repaint || answered || Module._fd_draw_changed();
+    answered = false;
     var sharpen = !changed && light && now - changedAt >= SHARPEN_AFTER_MS;
     if (!changed && !sharpen) {
       moved = false;
@@ -590,7 +588,7 @@
     var animations = Module._fd_ahead_animation_count(), neighbours = Module._fd_ahead_neighbour_count();
     var shows = animations + neighbours, presses = Module._fd_ahead_press_count();
     var endings = Module._fd_ahead_ending_count();
-    var plan = { pictures: [], units: [], next: 0, animation: null };
+    var plan = { pictures: [], units: [], next: 0 };
     function add(data, objects, withRuns) {
       painter.aheadPieces(data, objects, texts, box, withRuns).forEach(function (piece) {
         plan.units.push({ data: data, piece: piece });
@@ -602,7 +600,6 @@
         if (!length) return;
         readTexts();  // a picture ahead may bring texts of its own
         var p = Module._fd_ahead_data() >> 2, data = Module.HEAPF32.slice(p, p + length);
-        if (i < animations && !plan.animation) plan.animation = data;
         add(data, intsAt(Module._fd_ahead_objects(), Module._fd_ahead_object_count()), withRuns);
       });
     }
@@ -613,11 +610,15 @@
     // that starts an animation with the tap (the turn's arrow) unless it is painted ahead;
     // so are the captions of what an animation ends by showing, in the frame that ends it.
     for (i = shows; i < shows + presses + endings; ++i) ahead(i, true);
-    // Last, the first time a screen has an animation ahead, the frame that starts it is
-    // worked out as a turn's first frame would be (see the painter's rehearse).
+    // Last, the first time a screen has an animation ahead, the frame that starts it is laid
+    // out once as a turn's first frame would be (see the painter's rehearse).
     plan.pictures.push(function () {
-      if (rehearsed || !plan.animation) return;
-      painter.rehearse(plan.animation, texts, box, SHARP_CHANGE_SHARE);
+      if (rehearsed || !animations) return;
+      var length = Module._fd_ahead_screen(0);
+      if (!length) return;
+      readTexts();
+      var p = Module._fd_ahead_data() >> 2;
+      painter.rehearse(Module.HEAPF32.slice(p, p + length), texts, box, SHARP_CHANGE_SHARE);
       rehearsed = true;
     });
     plan.pictures.reverse();  // taken from the end
@@ -692,6 +693,39 @@
     access.update(Module.UTF8ToString(Module._fd_describe()), moved, now);
   }
 
+  // Runs the module's frame of dt seconds; answers whether the game goes on (it has not
+  // quit, and all it needed could be read).
+  function runModule(dt) {
+    var ran = Module._fd_frame(dt);
+    if (ran < 0) unreadable();
+    else if (!ran) quit();
+    return ran > 0;
+  }
+
+  // A tap, a press or a back key (give: hands it to the module) is answered in its own task,
+  // not in the next animation frame: the game runs a frame of no time at once (the scripts
+  // the input calls, the animation they start, the scene they load, the sound they play), and
+  // the next animation frame only moves the picture on and paints it. On a slow phone the
+  // frame that starts the hall's turn had both the tap's work and the turn's first painting,
+  // more than a frame's time. As the game takes them, one input a frame: the first; a burst
+  // of them between two frames (300 touches on a web address) is one a finger could make.
+  var answered = false;       // a frame run for an input changed the picture: paint the next one
+  var answeredInput = false;  // an input was answered since the last animation frame
+  function answer(give) {
+    wordsDue = true;
+    if (answeredInput) return;
+    give();
+    if (sideways) return;  // paused: the next frame takes the input
+    answeredInput = true;
+    try {
+      if (!runModule(0)) return;
+      if (Module._fd_draw_changed()) answered = true;
+      playSounds();
+    } catch (e) {
+      fail(e && e.message ? e.message : String(e));
+    }
+  }
+
   function frame(now) {
     if (!running) return;
     if (sideways) {  // paused under the prompt; resize() starts the loop again
@@ -700,16 +734,9 @@
     }
     var dt = last === null ? 0 : (now - last) / 1000;
     last = now;
+    answeredInput = false;
     try {
-      var ran = Module._fd_frame(dt);
-      if (ran < 0) {
-        unreadable();
-        return;
-      }
-      if (!ran) {
-        quit();
-        return;
-      }
+      if (!runModule(dt)) return;
       paintFrame(now);
       describe(now);
       playSounds();

@@ -827,15 +827,21 @@ var FourDoorsPainter = (function () {
     return this.motionView().paintAhead(data, piece, texts, this.lightBox(box));
   };
 
-  // Works out what paintMoving would for the frame data, and paints and keeps nothing. Done
-  // in idle time before the first animation, it has the browser compile that work ahead: a
-  // fresh page's first turn otherwise plans its first frame several times slower than any
-  // later turn does, and a slow phone misses frames for it.
+  // Lays the frame data on the view as paintMoving would, and takes the view away again at
+  // once, before the browser shows any of it: this canvas, and the frame it shows, stay as they
+  // were. Done in idle time before the first animation (data: its first picture), it has the
+  // browser compile that work, and the view its layers laid in order and its edges drawn: a
+  // fresh page's first turn otherwise does all of it in its first frame, at twice the time of
+  // any later turn's, and a slow phone misses frames for it. What it paints is not counted as
+  // painted while the picture moves.
   Painter.prototype.rehearse = function (data, texts, box, enough) {
     if (!this.last) return;
     changedBox(this.last, data, texts, enough);
-    var light = this.lightBox(box), view = this.motionView();
-    piecesOf(view.layers, this.last, data, texts, 2 / light.scale, view.cache.layers);
+    var view = this.motionView(), painted = pixelsPaintedMoving;
+    view.paint(this.last, data, texts, this.lightBox(box));
+    view.hide();
+    view.forgetShown();
+    pixelsPaintedMoving = painted;
   };
 
   // --- the view of a moving picture ----------------------------------------------------------
@@ -1404,73 +1410,95 @@ var FourDoorsPainter = (function () {
     setStyle(this.under, "opacity", "1");
   };
 
+  // What the view showed last is not what the next frame follows (that is the canvas's
+  // frame): no run takes the place of one shown, and no slot fades one.
+  MotionView.prototype.forgetShown = function () {
+    this.dropSlots({});
+    this.shownAt = {};
+  };
+
+  // The strips around the light picture's game area: each its name, the light picture's
+  // pixels [x, x + w) x [y, y + h) it shows, the screen's light pixels at = [x, y, w, h] it is
+  // stretched over, and whether it is a side's (a side's strip is the screen's height: its ends
+  // are the top and bottom strips' end pixels, drawn out above and below the game). Each strip
+  // also covers the game's own outermost whole row or column, which it shows: the light
+  // picture's part-covered row beyond it, scaled up by the browser, would otherwise bleed into
+  // it, a dark line along the game's edge while the picture moves.
+  function edgeStrips(light) {
+    var e = edgeLines(light);
+    if (!e) return [];
+    var W = light.width, H = light.height, gw = e.right - e.left, gh = e.bottom - e.top;
+    var sides = e.left > 0 || e.right < W, strips = [];
+    if (e.top > 0 || sides) strips.push({ name: "top", x: e.left, y: e.top, w: gw, h: 1, at: [e.left, 0, gw, e.top + 1] });
+    if (e.bottom < H || sides) strips.push({ name: "bottom", x: e.left, y: e.bottom - 1, w: gw, h: 1, at: [e.left, e.bottom - 1, gw, H - e.bottom + 1] });
+    if (e.left > 0) strips.push({ name: "left", x: e.left, y: e.top, w: 1, h: gh, at: [0, 0, e.left + 1, H], side: true });
+    if (e.right < W) strips.push({ name: "right", x: e.right - 1, y: e.top, w: 1, h: gh, at: [e.right - 1, 0, W - e.right + 1, H], side: true });
+    return strips;
+  }
+
+  // The strip's canvas, made at its size the first time it is asked for and kept at it: a
+  // canvas made, or sized again, costs its first drawing a few milliseconds on a slow phone.
+  MotionView.prototype.stripOf = function (strip, light) {
+    var st = this.strips[strip.name];
+    if (!st) {
+      st = this.strips[strip.name] = { painter: new Painter(lightCanvas(1, 1, light.css)), sig: "" };
+      this.root.appendChild(st.painter.canvas);
+      asLayer(st.painter.canvas, true);
+    }
+    var c = st.painter.canvas, h = strip.side ? light.height : strip.h;
+    if (c.width !== strip.w) c.width = strip.w;
+    if (c.height !== h) c.height = h;
+    return st;
+  };
+
   // The screen around the game area takes the light picture's edges, as extendEdges does for
   // the sharp one, without reading the picture back: the game's outermost rows and columns
   // are strips laid from the pieces that meet them, painted again only when one of those has
   // changed or moved, and stretched over the bars.
   MotionView.prototype.extendEdges = function (shown, light) {
-    var e = edgeLines(light), used = {};
-    var self = this;
-    // The strip `name` of the light picture's pixels [x, x + w) x [y, y + h), stretched over
-    // the screen's light pixels at = [x, y, w, h]. A side's strip is the screen's height: its
-    // ends are the top and bottom strips' end pixels, drawn out above and below the game.
-    function strip(name, x, y, w, h, at, ends) {
-      used[name] = true;
-      var s = light.scale;
-      var only = { x0: (x - light.x) / s, y0: (y - light.y) / s, x1: (x + w - light.x) / s, y1: (y + h - light.y) / s };
-      var meeting = shown.filter(function (piece) { return !isEmpty(intersection(piece.box, only)); });
-      var sig = [self.lightKey, name].concat(meeting.map(function (piece) { return piece.id + "@" + piece.x + "," + piece.y; }));
-      if (ends) sig.push(ends.top.sig, ends.bottom.sig);
-      sig = sig.join(";");
-      var st = self.strips[name];
-      if (!st) {
-        st = self.strips[name] = { painter: new Painter(lightCanvas(1, 1, light.css)), sig: "" };
-        self.root.appendChild(st.painter.canvas);
-        asLayer(st.painter.canvas, true);
-      }
-      var c = st.painter.canvas, ctx = st.painter.ctx;
-      setStyle(c, "display", "block");
-      if (st.sig === sig) return st;
-      st.sig = sig;
-      var top = ends ? 0 : y;  // a side's strip starts at the screen's top
-      c.width = w;
-      c.height = ends ? light.height : h;
-      setStyle(c, "width", at[2] * light.css + "px");
-      setStyle(c, "height", at[3] * light.css + "px");
-      place(c, at[0] * light.css, at[1] * light.css);
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.imageSmoothingEnabled = false;
-      ctx.fillStyle = "#000";
-      ctx.fillRect(0, 0, c.width, c.height);
-      ctx.save();
-      ctx.beginPath();
-      ctx.rect(0, y - top, w, h);
-      ctx.clip();
-      for (var i = 0; i < meeting.length; ++i) ctx.drawImage(meeting[i].canvas, meeting[i].x - x, meeting[i].y - top);
-      ctx.restore();
-      if (ends) {
-        var end = x === e.left ? 0 : e.right - e.left - 1;
-        if (e.top > 0) ctx.drawImage(ends.top.painter.canvas, end, 0, 1, 1, 0, 0, 1, e.top);
-        if (e.bottom < c.height) ctx.drawImage(ends.bottom.painter.canvas, end, 0, 1, 1, 0, e.bottom, 1, c.height - e.bottom);
-      }
-      return st;
-    }
-    if (e) {
-      var W = light.width, H = light.height, gw = e.right - e.left, gh = e.bottom - e.top;
-      var sides = e.left > 0 || e.right < W;
-      var none = { sig: "" };
-      // Each strip also covers the game's own outermost whole row or column, which it shows:
-      // the light picture's part-covered row beyond it, scaled up by the browser, would
-      // otherwise bleed into it, a dark line along the game's edge while the picture moves.
-      var top = e.top > 0 || sides ? strip("top", e.left, e.top, gw, 1, [e.left, 0, gw, e.top + 1]) : none;
-      var bottom = e.bottom < H || sides ? strip("bottom", e.left, e.bottom - 1, gw, 1, [e.left, e.bottom - 1, gw, H - e.bottom + 1]) : none;
-      var ends = { top: top, bottom: bottom };
-      if (e.left > 0) strip("left", e.left, e.top, 1, gh, [0, 0, e.left + 1, H], ends);
-      if (e.right < W) strip("right", e.right - 1, e.top, 1, gh, [e.right - 1, 0, W - e.right + 1, H], ends);
+    var strips = edgeStrips(light), laid = {};
+    for (var i = 0; i < strips.length; ++i) {
+      var strip = strips[i];
+      laid[strip.name] = this.layStrip(strip, shown, light, strip.side ? laid : null);
     }
     for (var name in this.strips) {
-      if (!used[name]) setStyle(this.strips[name].painter.canvas, "display", "none");
+      if (!laid[name]) setStyle(this.strips[name].painter.canvas, "display", "none");
     }
+  };
+
+  // Lays the strip from the pieces shown that meet it; a side's from the top and bottom
+  // strips too (ends: those laid in this frame).
+  MotionView.prototype.layStrip = function (strip, shown, light, ends) {
+    var s = light.scale, x = strip.x, y = strip.y, w = strip.w, h = strip.h, at = strip.at;
+    var only = { x0: (x - light.x) / s, y0: (y - light.y) / s, x1: (x + w - light.x) / s, y1: (y + h - light.y) / s };
+    var meeting = shown.filter(function (piece) { return !isEmpty(intersection(piece.box, only)); });
+    var sig = [this.lightKey, strip.name].concat(meeting.map(function (piece) { return piece.id + "@" + piece.x + "," + piece.y; }));
+    if (ends) sig.push(ends.top.sig, ends.bottom.sig);
+    sig = sig.join(";");
+    var st = this.stripOf(strip, light), c = st.painter.canvas, ctx = st.painter.ctx;
+    setStyle(c, "display", "block");
+    if (st.sig === sig) return st;
+    st.sig = sig;
+    var top = ends ? 0 : y;  // a side's strip starts at the screen's top
+    setStyle(c, "width", at[2] * light.css + "px");
+    setStyle(c, "height", at[3] * light.css + "px");
+    place(c, at[0] * light.css, at[1] * light.css);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.imageSmoothingEnabled = false;
+    ctx.fillStyle = "#000";
+    ctx.fillRect(0, 0, c.width, c.height);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(0, y - top, w, h);
+    ctx.clip();
+    for (var i = 0; i < meeting.length; ++i) ctx.drawImage(meeting[i].canvas, meeting[i].x - x, meeting[i].y - top);
+    ctx.restore();
+    if (ends) {
+      var e = edgeLines(light), end = x === e.left ? 0 : e.right - e.left - 1;
+      if (e.top > 0) ctx.drawImage(ends.top.painter.canvas, end, 0, 1, 1, 0, 0, 1, e.top);
+      if (e.bottom < c.height) ctx.drawImage(ends.bottom.painter.canvas, end, 0, 1, 1, 0, e.bottom, 1, c.height - e.bottom);
+    }
+    return st;
   };
 
   Painter.prototype.setFont = function (size, bold) {

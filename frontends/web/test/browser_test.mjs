@@ -652,6 +652,9 @@ async function run(browser, base) {
         // changes as it goes (the arrow's light as it fades).
         await fresh.waitForFunction(() => window.fourDoors.paintedAhead > 0 && !window.fourDoors.paintingAhead,
           { polling: 20, timeout: 10000 }).catch(() => { throw new Error(`${what}: nothing was painted ahead of the first turn`); });
+        // Its first frame was laid out ahead too, and taken away at once: the still hall shows.
+        const stillShown = await fresh.$eval("#game", (c) => getComputedStyle(c).opacity === "1");
+        expect(stillShown && !(await moving()), `${what}: painted ahead, the page shows the moving view over the still hall`);
         const paintedBefore = await fresh.evaluate(() => window.fourDoors.pixelsPaintedMoving());
         for (let turn = 0; turn < 2; ++turn) {
           await tap(fresh, "KaitenScript.RightButton");
@@ -1027,17 +1030,20 @@ async function run(browser, base) {
     expect(opened.length === reachable.length, `tapped ${reachable}, opened ${JSON.stringify(opened)}`);
     for (const [url, target, features] of opened)
       expect(/^https?:\/\//.test(url) && target === "_blank" && /noopener/.test(features), "opened " + [url, target, features]);
-    // A burst of touches on a link between two frames is one tap a finger could make: one tab.
+    // A burst of touches on a link between two frames is one tap a finger could make: one tab,
+    // opened at once, in the tap's own task.
     const at = await page.evaluate((n) => window.fourDoors.tapTarget(n), reachable[0]);
-    const frames = await page.evaluate((p) => {
+    const [frames, atOnce] = await page.evaluate((p) => {
       const canvas = document.getElementById("game");
+      const before = window.__opened.length;
       for (let i = 0; i < 300; i++) {
         const touch = { pointerId: 100 + i, pointerType: "touch", clientX: p.x, clientY: p.y, bubbles: true };
         canvas.dispatchEvent(new PointerEvent("pointerdown", touch));
         canvas.dispatchEvent(new PointerEvent("pointerup", touch));
       }
-      return window.fourDoors.frames;
+      return [window.fourDoors.frames, window.__opened.length - before];
     }, at);
+    expect(atOnce === 1, `a tap on ${reachable[0]} opened ${atOnce} tabs before the next frame, not one`);
     await page.waitForFunction((f) => window.fourDoors.frames >= f + 2, { polling: 10 }, frames);
     const burst = (await page.evaluate(() => window.__opened)).length - opened.length;
     expect(burst === 1, `300 touches on ${reachable[0]} in one frame opened ${burst} tabs`);
