@@ -605,13 +605,9 @@
     }
     for (var i = 0; i < animations; ++i) ahead(i, false);
     plan.pictures.push(function () { add(still, stillObjects, true); });
-    for (i = animations; i < shows; ++i) ahead(i, false);
-    // The light a tap puts on a tap area is drawn by no object: a run, painted in the frame
-    // that starts an animation with the tap (the turn's arrow) unless it is painted ahead;
-    // so are the captions of what an animation ends by showing, in the frame that ends it.
-    for (i = shows; i < shows + presses + endings; ++i) ahead(i, true);
-    // Last, the first time a screen has an animation ahead, the frame that starts it is laid
-    // out once as a turn's first frame would be (see the painter's rehearse).
+    // Then, the first time a screen has an animation ahead, the frame that starts it is laid
+    // out once as a turn's first frame would be (see the painter's rehearse), from the layers
+    // painted so far: a player may well tap before the rest is painted.
     plan.pictures.push(function () {
       if (rehearsed || !animations) return;
       var length = Module._fd_ahead_screen(0);
@@ -621,6 +617,11 @@
       painter.rehearse(Module.HEAPF32.slice(p, p + length), texts, box, SHARP_CHANGE_SHARE);
       rehearsed = true;
     });
+    for (i = animations; i < shows; ++i) ahead(i, false);
+    // The light a tap puts on a tap area is drawn by no object: a run, painted in the frame
+    // that starts an animation with the tap (the turn's arrow) unless it is painted ahead;
+    // so are the captions of what an animation ends by showing, in the frame that ends it.
+    for (i = shows; i < shows + presses + endings; ++i) ahead(i, true);
     plan.pictures.reverse();  // taken from the end
     return plan;
   }

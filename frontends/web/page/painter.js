@@ -1098,10 +1098,10 @@ var FourDoorsPainter = (function () {
     this.lightUsed = light;
     var key = JSON.stringify(light);
     if (key === this.lightKey) return;
+    this.dropSlots({});  // first: a slot gives back the layer it borrowed
     this.dropLayers([]);
     this.cache.clear().forEach(release);
     this.painted.clear().forEach(release);
-    this.dropSlots({});
     this.shownAt = {};
     this.lightKey = key;
     var a = this.area.style;
@@ -1237,7 +1237,7 @@ var FourDoorsPainter = (function () {
       // that takes its place next (a press's light as it fades) is shown by a slot at once.
       if (!layer || layer.fromRun) {
         shownAt[placeKey(piece.x, piece.y, piece.canvas.width, piece.canvas.height)] =
-          { id: piece.id, from: piece.from, to: piece.to, canvas: piece.canvas };
+          { id: piece.id, from: piece.from, to: piece.to, canvas: piece.canvas, layer: layer };
       }
     }
     this.dropLayers(layers);
@@ -1271,13 +1271,18 @@ var FourDoorsPainter = (function () {
     var run = this.painted.get(key);
     if (run && run.frame === this.frame) run = null;  // laid already in this frame: a copy
     var before = this.shownAt[at], slot = this.slots[at];
+    if (!slot && !run && before && before.layer) slot = this.fadeInPlace(before, last, data, piece, at);
     if (!slot && before && (!run || before.id !== run.id)) {
       slot = this.slots[at] = { canvas: lightCanvas(w, h, light.css), id: 0, base: null };
     }
     if (slot) {
       slots[at] = slot;
       if (!run && this.fade(slot, last, data, piece, at)) {
-        return { canvas: slot.canvas, element: slot.canvas, x: r.left, y: r.top, id: slot.id };
+        return { canvas: slot.canvas, element: slotElement(slot), x: r.left, y: r.top, id: slot.id };
+      }
+      if (slot.layer) {  // no longer that layer's records, fainter: a canvas of its own
+        this.giveBack(slot);
+        slot = slots[at] = this.slots[at] = { canvas: lightCanvas(w, h, light.css), id: 0, base: null };
       }
       setStyle(slot.canvas, "opacity", "");
       slot.base = null;
@@ -1314,6 +1319,10 @@ var FourDoorsPainter = (function () {
   // that; answers whether they were. The slot's opacity does the rest.
   MotionView.prototype.fade = function (slot, last, data, piece, at) {
     var k = slot.base ? fadedBy(slot.base, data, piece.from, piece.to) : 0;
+    if (slot.layer) {
+      if (k) setStyle(slotElement(slot), "opacity", String(k));
+      return k > 0;
+    }
     if (!k) {
       var was = this.shownAt[at];
       // Its canvas may have been let go in this frame, to make room for a run painted before.
@@ -1328,6 +1337,35 @@ var FourDoorsPainter = (function () {
     }
     setStyle(slot.canvas, "opacity", String(k));
     return true;
+  };
+
+  // A layer laid in the last frame whose records come fainter now, at its place (a press's
+  // light going out), goes on showing them at the fade's opacity: a slot that borrows its
+  // canvas, kept out of the layers and their cache while it fades, and given back after. So
+  // the fade's first frame makes no canvas, draws on none and puts no element in the page,
+  // which cost a slow phone's frame most of its time. Answers the slot, or null.
+  MotionView.prototype.fadeInPlace = function (was, last, data, piece, at) {
+    if (!last || !was.canvas.width) return null;
+    var base = last.slice(was.from, was.to);
+    var k = fadedBy(base, data, piece.from, piece.to);
+    if (!k) return null;
+    was.layer.borrowed = true;
+    var slot = this.slots[at] = { canvas: was.canvas, id: was.id, base: base, layer: was.layer };
+    setStyle(slotElement(slot), "opacity", String(k));
+    return slot;
+  };
+
+  // What shows a slot: its canvas, or what shows the layer it borrowed (a bitmap of it, once
+  // the bitmap is made).
+  function slotElement(slot) {
+    return slot.layer ? elementOf(slot.layer) : slot.canvas;
+  }
+
+  // A slot's borrowed layer goes back to the cache, shown at full strength again.
+  MotionView.prototype.giveBack = function (slot) {
+    setStyle(slotElement(slot), "opacity", "");
+    slot.layer.borrowed = false;
+    this.cache.keep(slot.layer).forEach(release);
   };
 
   // Records that were a run in the last frame and stayed where they were become a layer: the
@@ -1378,7 +1416,10 @@ var FourDoorsPainter = (function () {
   // Keeps the slots in `kept`, lets the others go.
   MotionView.prototype.dropSlots = function (kept) {
     for (var at in this.slots) {
-      if (!kept[at]) letGo(this.slots[at].canvas);
+      var slot = this.slots[at];
+      if (kept[at] === slot) continue;
+      if (slot.layer) this.giveBack(slot);
+      else letGo(slot.canvas);
     }
     this.slots = kept;
   };
@@ -1387,7 +1428,7 @@ var FourDoorsPainter = (function () {
   MotionView.prototype.dropLayers = function (layers) {
     for (var i = 0; i < this.layers.length; ++i) {
       var old = this.layers[i];
-      if (!old.canvas || layers.indexOf(old) >= 0) continue;
+      if (!old.canvas || old.borrowed || layers.indexOf(old) >= 0) continue;
       this.cache.keep(old).forEach(release);
     }
     this.layers = layers;
