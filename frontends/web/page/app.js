@@ -437,7 +437,7 @@
 
   function back() {
     status.backKeys++;
-    answer(function () { Module._fd_back(); });
+    answer("back", function () { Module._fd_back(); });
   }
 
   // --- the words, for screen readers -------------------------------------------------------
@@ -446,7 +446,7 @@
       if (!running) return;
       unlockAudio();
       guardHistory();
-      answer(function () { Module._fd_press(i); });
+      answer("tap", function () { Module._fd_press(i); });
     }, placeOnPage);
 
   // --- taps ------------------------------------------------------------------------------
@@ -455,7 +455,7 @@
     var r = canvas.getBoundingClientRect();
     if (r.width <= 0 || r.height <= 0) return;
     var x = (clientX - r.left) * canvas.width / r.width, y = (clientY - r.top) * canvas.height / r.height;
-    answer(function () { Module._fd_tap(x, y); });
+    answer("tap", function () { Module._fd_tap(x, y); });
   }, function () {
     unlockAudio();
     guardHistory();
@@ -703,21 +703,22 @@
     return ran > 0;
   }
 
-  // A tap, a press or a back key (give: hands it to the module) is answered in its own task,
-  // not in the next animation frame: the game runs a frame of no time at once (the scripts
-  // the input calls, the animation they start, the scene they load, the sound they play), and
-  // the next animation frame only moves the picture on and paints it. On a slow phone the
-  // frame that starts the hall's turn had both the tap's work and the turn's first painting,
-  // more than a frame's time. As the game takes them, one input a frame: the first; a burst
-  // of them between two frames (300 touches on a web address) is one a finger could make.
-  var answered = false;       // a frame run for an input changed the picture: paint the next one
-  var answeredInput = false;  // an input was answered since the last animation frame
-  function answer(give) {
+  // A tap (a press is one) or a back key (give: hands it to the module) is answered in its own
+  // task, not in the next animation frame: the game runs a frame of no time at once (the
+  // scripts the input calls, the animation they start, the scene they load, the sound they
+  // play), and the next animation frame only moves the picture on and paints it. On a slow
+  // phone the frame that starts the hall's turn had both the tap's work and the turn's first
+  // painting, more than a frame's time. As the game takes them, one of each kind a frame, the
+  // first: a burst of taps between two frames (300 touches on a web address) is one a finger
+  // could make.
+  var answered = false;  // a frame run for an input changed the picture: paint the next one
+  var answeredKinds = {};  // the kinds of input answered since the last animation frame
+  function answer(kind, give) {
     wordsDue = true;
-    if (answeredInput) return;
+    if (answeredKinds[kind]) return;
     give();
     if (sideways) return;  // paused: the next frame takes the input
-    answeredInput = true;
+    answeredKinds[kind] = true;
     try {
       if (!runModule(0)) return;
       if (Module._fd_draw_changed()) answered = true;
@@ -735,7 +736,7 @@
     }
     var dt = last === null ? 0 : (now - last) / 1000;
     last = now;
-    answeredInput = false;
+    answeredKinds = {};
     try {
       if (!runModule(dt)) return;
       paintFrame(now);

@@ -1637,6 +1637,28 @@ async function run(browser, base) {
     }
   });
 
+  await check("a tap and a back key between two frames are both answered", async () => {
+    const fresh = await openPage(browser, base);
+    try {
+      await startGame(fresh);
+      await runFor(fresh, 1.2);
+      const at = await fresh.evaluate(() => window.fourDoors.tapTarget("KaitenScript.RightButton"));
+      const frames = await fresh.evaluate((p) => {
+        const canvas = document.getElementById("game");
+        const touch = { pointerId: 7, pointerType: "touch", clientX: p.x, clientY: p.y, bubbles: true };
+        canvas.dispatchEvent(new PointerEvent("pointerdown", touch));
+        canvas.dispatchEvent(new PointerEvent("pointerup", touch));
+        window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+        return window.fourDoors.frames;
+      }, at);
+      await fresh.waitForFunction((f) => window.fourDoors.frames >= f + 2, { polling: 10 }, frames);
+      const quitPanel = await fresh.evaluate(() => window.fourDoors.tapTarget("@Menu/QuitNoButton"));
+      expect(quitPanel, "the back key that came with a tap opened no quit panel");
+    } finally {
+      await fresh.close();
+    }
+  });
+
   await check("the page logged no error", async () => {
     expect(problems.length === 0, problems.join("; "));
   });
