@@ -71,9 +71,10 @@ std::vector<DrawItem> VideoItems(double secondsLeft, const Translate& words) {
     };
 }
 
-engine::DrawList GamePicture(const engine::Engine& engine, bool labels) {
-    engine::DrawList list = engine::BuildDrawList(engine);
-    if (labels) engine::LayOutLabels(engine, list);
+engine::DrawList GamePicture(const engine::Engine& engine, bool labels,
+                             const engine::DrawOptions& options) {
+    engine::DrawList list = engine::BuildDrawList(engine, options);
+    if (labels) engine::LayOutLabels(engine, list, options);
     return list;
 }
 

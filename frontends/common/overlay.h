@@ -14,8 +14,9 @@
 namespace fd::common {
 
 // The game's own picture: its draw list; when `labels` is set, its captions laid out, only those of
-// tap areas that a tap would reach now.
-engine::DrawList GamePicture(const engine::Engine& engine, bool labels);
+// tap areas that a tap would reach now. `options`: which screen (see engine::DrawOptions).
+engine::DrawList GamePicture(const engine::Engine& engine, bool labels,
+                             const engine::DrawOptions& options = {});
 
 // A front end's own text in the player's language (the content's catalogues hold these too);
 // none: English.

@@ -397,8 +397,7 @@ class WebGame {
     // each part handed to add.
     template <class Add>
     void DrawScreen(const engine::DrawOptions& options, Add add) const {
-        engine::DrawList list = engine::BuildDrawList(engine_, options);
-        engine::LayOutLabels(engine_, list, options);
+        const engine::DrawList list = common::GamePicture(engine_, true, options);
         add(list.items);
         add(list.labelItems);
         add(common::AdsItems(video_, banner_, common::TranslateFor(engine_)));
